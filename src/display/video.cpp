@@ -1,0 +1,166 @@
+#include "display/video.h"
+
+#include <cstring>
+
+#include "platform/host.h"
+
+VideoMemory video;
+PageState page_state;
+float speed_factor = 18.0f;
+int16_t band_height = 75;
+
+namespace {
+
+void idle_registers()
+{
+    video.map_mask = 15;
+    video.set_reset = 0;
+    video.enable_set_reset = 0;
+    video.read_map = 0;
+    video.write_mode = 0;
+    video.bit_mask = 0xFF;
+}
+
+} // namespace
+
+void video_write(uint16_t offset, uint8_t value)
+{
+    for (int p = 0; p < 4; ++p) {
+        if (!(video.map_mask & (1u << p)))
+            continue;
+        uint8_t stored;
+        if (video.write_mode == 1) {
+            stored = video.latch[p];
+        } else {
+            uint8_t n = value;
+            if (video.enable_set_reset & (1u << p))
+                n = (video.set_reset & (1u << p)) ? 0xFF : 0x00;
+            stored = static_cast<uint8_t>((n & video.bit_mask) | (video.latch[p] & ~video.bit_mask));
+        }
+        video.planes[p][offset] = stored;
+    }
+}
+
+uint8_t video_read(uint16_t offset)
+{
+    for (int p = 0; p < 4; ++p)
+        video.latch[p] = video.planes[p][offset];
+    return video.planes[video.read_map & 3][offset];
+}
+
+void video_init()
+{
+    page_state.show_start = 0;
+    page_state.draw_base = 0;
+    page_state.draw_on_shown = 1;
+    // Setting the graphics mode clears the planes and idles the registers.
+    std::memset(video.planes, 0, sizeof video.planes);
+    std::memset(video.latch, 0, sizeof video.latch);
+    idle_registers();
+    video.display_start = 0;
+}
+
+void text_mode()
+{
+    host_text_mode();
+}
+
+void wait_retrace()
+{
+    host_wait_retrace();
+}
+
+void flip_pages()
+{
+    wait_retrace();
+    if (page_state.show_start != 0) {
+        video.display_start = 0;
+        page_state.show_start = 0;
+    } else {
+        video.display_start = page1_offset;
+        page_state.show_start = page1_offset;
+    }
+    normal_write_mode();
+}
+
+void draw_on_shown()
+{
+    page_state.draw_on_shown = 1;
+    page_state.draw_base = page_state.show_start != 0 ? page1_offset : 0;
+}
+
+void draw_on_hidden()
+{
+    page_state.draw_on_shown = 0;
+    page_state.draw_base = page_state.show_start != 0 ? 0 : page1_offset;
+}
+
+uint16_t draw_page_offset()
+{
+    bool page1 = (page_state.show_start != 0 && page_state.draw_on_shown == 1) ||
+                 (page_state.show_start == 0 && page_state.draw_on_shown == 0);
+    return page1 ? page1_offset : 0;
+}
+
+void latched_copy_mode() { video.write_mode = 1; }
+void normal_write_mode() { video.write_mode = 0; }
+
+void set_fill_colour(uint8_t colour)
+{
+    video.enable_set_reset = colour & 15;
+    video.set_reset = 15;
+}
+
+void end_fill_colour() { video.enable_set_reset = 0; }
+
+void set_plane_mask(uint8_t mask) { video.map_mask = mask & 15; }
+
+void reset_pages()
+{
+    page_state.draw_base = 0;
+    page_state.show_start = 0;
+    band_height = 75;
+}
+
+void fill_block(uint16_t offset, uint16_t width, uint16_t stride, uint16_t rows)
+{
+    uint16_t row_start = offset;
+    for (uint16_t r = 0; r < rows; ++r) {
+        for (uint16_t i = 0; i < width; ++i)
+            video_write(static_cast<uint16_t>(row_start + i), 0);
+        row_start = static_cast<uint16_t>(row_start + stride);
+    }
+}
+
+void init_dither_source()
+{
+    set_plane_mask(2);
+    video_write(dither_source, 0x55);
+    video_write(dither_source + 1, 0xAA);
+    set_plane_mask(4);
+    video_write(dither_source, 0x55);
+    video_write(dither_source + 1, 0xAA);
+    set_plane_mask(15);
+}
+
+void calibrate_speed()
+{
+    speed_factor = host_polls_per_retrace() >= 500 ? 18.0f : 12.0f;
+}
+
+uint8_t page_pixel(uint16_t base, int x, int y)
+{
+    uint16_t at = static_cast<uint16_t>(base + row_bytes * y + x / 8);
+    unsigned bit = 7u - static_cast<unsigned>(x % 8);
+    uint8_t c = 0;
+    for (int p = 0; p < 4; ++p)
+        c = static_cast<uint8_t>(c | (((video.planes[p][at] >> bit) & 1u) << p));
+    return c;
+}
+
+void shown_page_image(uint8_t* out)
+{
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            out[y * screen_width + x] = page_pixel(video.display_start, x, y);
+}

@@ -1,0 +1,23 @@
+// What the game core asks of the machine it runs on: retrace ticks, the
+// keyboard, the speaker, the text screen. The host (windowed or headless) is
+// chosen once at start; the core only ever calls these functions.
+#pragma once
+
+#include <cstdint>
+
+// Waits for the start of the next vertical retrace (one tick).
+void host_wait_retrace();
+// 1 when a key is waiting (without taking it). An empty poll advances time.
+int host_key_waiting();
+// Takes the next key, waiting for one: ASCII code, or 0x80 + scan code.
+uint16_t host_read_key();
+// Reads and drops every key already waiting.
+void host_discard_keys();
+// Speaker: square wave of 1193182 / divisor Hz; 0 switches it off.
+void host_speaker(uint16_t divisor);
+// The card left graphics for the text screen.
+void host_text_mode();
+// Text written on the text screen.
+void host_text_out(const char* text);
+// How many status reads a display period allows (for the speed calibration).
+int32_t host_polls_per_retrace();

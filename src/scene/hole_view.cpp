@@ -1,0 +1,190 @@
+#include "scene/hole_view.h"
+
+#include "app/game_state.h"
+#include "course/hole_model.h"
+#include "display/video.h"
+#include "scene/frame.h"
+#include "shot/ball.h"
+#include "shot/wind.h"
+
+ScreenPoint pin_screen;
+int16_t cup_half_width = 1;
+float lie_penalty;
+
+namespace {
+
+int16_t i16(int v) { return static_cast<int16_t>(v); }
+
+void draw_terrain()
+{
+    // The redraw's own working storage: a polygon in the view frame, its
+    // clipped copy and the projected points.
+    ViewPoint ring[clip_buffer_points];
+    ViewPoint clipped[clip_buffer_points];
+    ScreenPoint screen[clip_buffer_points];
+
+    const PolygonSlot* slots = hole.polygon_slots;
+    int limit = hole.slot_count;
+    if (limit < 0 || limit > max_polygon_slots)
+        limit = max_polygon_slots;
+    int at = 0;
+    for (int k = 0; k < hole.polygon_count; ++k) {
+        if (at >= limit)
+            break;
+        const int corners = slots[at].a;
+        const auto colour = static_cast<uint8_t>(slots[at].b & 0xFF);
+        // A header that does not fit the store ends the walk.
+        if (corners < 0 || at + 1 + corners > limit)
+            break;
+        int n = corners < clip_max_points ? corners : clip_max_points;
+        for (int i = 0; i < n; ++i) {
+            const PolygonSlot& corner = slots[at + 1 + i];
+            ring[i] = to_view(corner.a, corner.b);
+        }
+        at += 1 + corners;
+
+        int16_t m = clip_to_frustum(ring, i16(n), clipped);
+        for (int i = 0; i < m; ++i)
+            screen[i] = project_point(clipped[i].lateral, clipped[i].depth);
+        fill_polygon(screen, m, colour);
+    }
+}
+
+void collect_trees()
+{
+    tree_slot_count = 0;
+    int count = hole.tree_count;
+    if (count < 0)
+        count = 0;
+    if (count > max_trees)
+        count = max_trees;
+    for (int i = 0; i < count; ++i) {
+        ViewPoint v = to_view(hole.trees[i].x, hole.trees[i].y);
+        TreeSlot t = project_tree(v.lateral, v.depth);
+        if (t.height > 0)
+            tree_slots[tree_slot_count++] = t;
+    }
+    sort_tree_slots();
+}
+
+} // namespace
+
+void draw_flag(PinMark pin)
+{
+    const int x = pin.x;
+    const int y = pin.base_row;
+    const int h = pin.height;
+    const double H = static_cast<float>(h);
+    const double A = static_cast<float>(0.2 * H);
+    const int r = trunc16(0.1 * H);
+
+    cup_half_width = i16(r < 3 ? 1 : r >> 1);
+    if (y >= 350 || x <= clip_window.left || x >= clip_window.right)
+        return;
+
+    // Cup: a flat black lens whose rows narrow by the squares.
+    int w = r;
+    int i = 0;
+    int left = x - (w >> 1);
+    while (left < x) {
+        draw_span_clipped(i16(y + i), i16(left), i16(left + w), 0);
+        draw_span_clipped(i16(y - i), i16(left), i16(left + w), 0);
+        ++i;
+        w = r - i * i;
+        left = x - (w >> 1);
+    }
+
+    // Pole and flag stand on the page only; a pin below the ground line or
+    // with no height has neither.
+    const int top = y - h;
+    if (h <= 0 || top < 0)
+        return;
+    int pw = trunc16(0.052 * H);
+    if (pw < 1)
+        pw = 1;
+    const int pole_left = x - (pw >> 1);
+    if (pole_left >= 0 && pole_left + pw <= 640) {
+        const auto at = static_cast<uint16_t>(80 * top + pole_left / 8);
+        fill_block_bits(at, i16(pole_left % 8), i16(pw), 15, i16(h));
+        if (pw > 1)
+            fill_block_bits(at, i16(pole_left % 8), 1, 7, i16(h));
+    }
+
+    int d = trunc16(H * static_cast<double>(wind_across) * 0.4);
+    const ScreenPoint top_point{i16(x), i16(top)};
+    const ScreenPoint attach{i16(x), i16(top + trunc16(A))};
+    const int tip_row = attach.y + trunc16((0.5 - static_cast<double>(wind.strength)) * A);
+    if (tip_row < 0 || tip_row >= 350)
+        return;
+    ScreenPoint flag[3];
+    if (d >= 0) {
+        if (d < 4)
+            d = 4;
+        int tip_x = x + d < clip_window.right ? x + d : clip_window.right;
+        flag[0] = top_point;
+        flag[1] = attach;
+        flag[2] = ScreenPoint{i16(tip_x), i16(tip_row)};
+    } else {
+        if (d > -4)
+            d = -4;
+        int tip_x = x + d > clip_window.left ? x + d : clip_window.left;
+        flag[0] = top_point;
+        flag[1] = ScreenPoint{i16(tip_x), i16(tip_row)};
+        flag[2] = attach;
+    }
+    fill_polygon(flag, 3, 14);
+}
+
+void read_lie()
+{
+    const uint8_t colour = read_pixel(game.ball_screen_x, game.ball_screen_y);
+    game.in_sand = 0;
+    if (colour == colour_fairway) {
+        lie_penalty = 5.0f;
+    } else if (colour == colour_green) {
+        lie_penalty = 0.0f;
+    } else if (colour == colour_sand) {
+        lie_penalty = 0.0f;
+        game.in_sand = 1;
+    } else {
+        lie_penalty = 10.0f;
+    }
+}
+
+void draw_hole_view()
+{
+    game.green_view = 0;
+    draw_view_background();
+
+    draw_terrain();
+    collect_trees();
+    view_wind(wind.x, wind.y);
+
+    ViewPoint pv = to_view(hole.pin.x, hole.pin.y);
+    PinMark pin = project_pin(pv.lateral, pv.depth);
+    pin_screen = ScreenPoint{pin.x, pin.base_row};
+
+    // The flag goes in after every tree at its row or farther and before
+    // every nearer one.
+    bool flag_pending = true;
+    for (int i = 0; i < tree_slot_count; ++i) {
+        if (flag_pending && pin.base_row < tree_slots[i].base_row) {
+            draw_flag(pin);
+            flag_pending = false;
+        }
+        draw_tree(&tree_slots[i]);
+    }
+    if (flag_pending)
+        draw_flag(pin);
+
+    draw_view_frame();
+
+    LiftedPoint ball = project_lifted(0, ball_depth, 0);
+    game.ball_screen_x = ball.x;
+    game.ball_screen_y = ball.raised_row;
+    save_under_ball(game.ball_screen_x, game.ball_screen_y);
+    read_lie();
+    draw_ball(game.ball_screen_x, game.ball_screen_y, 0);
+
+    view_slope(green_slope.x, green_slope.y);
+}

@@ -1,0 +1,275 @@
+#include "scene/trees.h"
+
+#include "app/game_state.h"
+#include "app/random.h"
+#include "display/draw.h"
+
+TreeSlot tree_slots[max_trees];
+int16_t tree_slot_count;
+
+const uint16_t needle_pattern[12] = {
+    0x1DB8, 0xE247, 0x2DA4, 0x5DBA, 0xADD8, 0x3B64,
+    0x4AD2, 0x1248, 0x1544, 0x2520, 0x0510, 0x0100,
+};
+
+namespace {
+
+constexpr uint8_t colour_crown = 2;
+constexpr uint8_t colour_pine_trunk = 8;
+constexpr uint8_t colour_palm_trunk = 7;
+constexpr uint8_t colour_ground_patch = 6;
+constexpr uint8_t colour_needle_accent = 9;
+
+int16_t i16(int v) { return static_cast<int16_t>(v); }
+
+// A run of pixels on one row, not clipped to the window: only what lies on
+// the page is drawn.
+void page_run(int x0, int x1, int y, uint8_t colour)
+{
+    if (y < 0 || y >= 350)
+        return;
+    if (x0 < 0)
+        x0 = 0;
+    if (x1 > 640)
+        x1 = 640;
+    if (x0 >= x1)
+        return;
+    fill_span_bits(static_cast<uint16_t>(80 * y + x0 / 8), i16(x0 % 8), i16(x1 - x0), colour);
+}
+
+void frond(int y, int a, int b)
+{
+    draw_span_clipped(i16(y), i16(a), i16(b), colour_crown);
+}
+
+void pine_crown(int left, int half, int y, int h, int c)
+{
+    const int L = clip_window.left;
+    const int R = clip_window.right;
+    stamp_needles(i16(left), i16(c));
+    stamp_needles(i16(left + 8), i16(c - 8));
+
+    // A cone of h / 8 layers, each 6 rows lower and 8 pixels wider, with
+    // needle clumps present at random.
+    int cl = left + half;
+    int cr = cl + 1;
+    int row = y - h;
+    for (int i = 0; cl < R && cr > L && i < (h >> 3); ++i) {
+        draw_span_clipped(i16(row - 1), i16(cl), i16(cr), colour_pine_trunk);
+        for (int s = cl >= L ? cl - 8 : L; s < cr && s < R - 8; s += 8) {
+            random_step();
+            if (game.random_state & 1)
+                stamp_needles(i16(s), i16(row));
+        }
+        cl -= 4;
+        cr += 4;
+        row += 6;
+    }
+}
+
+void palm_crown(int x, int left, int h, int c)
+{
+    const int L = clip_window.left;
+    const int R = clip_window.right;
+    const int n = h / 7;
+
+    if (left >= L) {
+        // Rising long frond.
+        int a = x;
+        int b = x + 1;
+        int row = c;
+        for (int k = 0; k < n; ++k) {
+            frond(row, a, b);
+            --row;
+            a -= 4;
+            b -= 1;
+        }
+        // Rising short frond.
+        a = x - (h >> 2);
+        b = x;
+        row = c;
+        for (int step = 1; a <= b; step = 3 - step) {
+            frond(row, a, b);
+            a += step;
+            b -= 6;
+            --row;
+        }
+        // Drooping frond.
+        a = x - (h >> 2);
+        b = x;
+        row = c;
+        for (int step = 2; a <= b; step = 3 - step) {
+            frond(row, a, b);
+            a -= step;
+            b -= 3;
+            ++row;
+        }
+    }
+
+    if (left < R) {
+        // Rising long frond with its pointed tip.
+        int a = x;
+        int b = x + 1;
+        int row = c;
+        for (int k = 1; k <= n; ++k) {
+            frond(row, a, b);
+            --row;
+            b += 2;
+            if (k % 4 == 0)
+                a += 1;
+        }
+        a += 2;
+        while (a <= b) {
+            frond(row, a, b);
+            --row;
+            a += 5;
+            b += 2;
+        }
+        // Rising steep frond.
+        a = x;
+        b = x + ((19 * h) >> 5);
+        row = c;
+        while (a <= b) {
+            frond(row, a, b);
+            --row;
+            a += 3;
+            b -= 6;
+        }
+        // Drooping frond, reaching out as far as the steep one stopped.
+        const int limit = a - 2;
+        a = x;
+        b = x + 5;
+        row = c + 1;
+        int step = 1;
+        while (b <= limit) {
+            frond(row, a, b);
+            ++row;
+            a += step;
+            step = 3 - step;
+            b += 6;
+        }
+        b -= 6;
+        while (a <= b) {
+            frond(row, a, b);
+            ++row;
+            a += step;
+            step = 3 - step;
+            b += 1;
+        }
+    }
+}
+
+} // namespace
+
+void stamp_needles(int16_t x, int16_t y)
+{
+    const int X = x & ~7;  // down to a multiple of 8, also for negative x
+    page_run(X + 5, X + 6, y - 6, colour_needle_accent);
+    page_run(X + 8, X + 9, y - 5, colour_needle_accent);
+    page_run(X + 11, X + 12, y - 5, colour_needle_accent);
+    page_run(X + 6, X + 7, y - 4, colour_needle_accent);
+    for (int k = 0; k < 12; ++k) {
+        const unsigned bits = needle_pattern[k];
+        int col = 0;
+        while (col < 16) {
+            if (!(bits & (0x8000u >> col))) {
+                ++col;
+                continue;
+            }
+            int end = col;
+            while (end < 16 && (bits & (0x8000u >> end)))
+                ++end;
+            page_run(X + col, X + end, y - k, colour_crown);
+            col = end;
+        }
+    }
+}
+
+void draw_tree(TreeSlot* slot)
+{
+    const int x = slot->x;
+    const int y = slot->base_row;
+    const int h = slot->height;
+    const int L = clip_window.left;
+    const int R = clip_window.right;
+
+    int w = (13 * h) >> 7;
+    if (w <= 0) {
+        // Too small to draw; an empty extent that the ball never meets.
+        slot->x = 0;
+        slot->x_right = i16(w);
+        return;
+    }
+    const int half = w >> 1;
+    const int t = (25 * h) >> 5;
+    const int c = y - t;
+    int left = x - half;
+
+    if (left < L && left + w >= L) {
+        w = left + w - L;
+        left = L;
+    }
+    if (left + w >= R)
+        w = R - left;
+
+    const bool pine = game.tree_kind != 0;
+    if (L <= left && left < R) {
+        if (pine) {
+            draw_span_clipped(i16(y), i16(left - w), i16(left + w + 2 * half), colour_ground_patch);
+            if (t > 40) {
+                draw_span_clipped(i16(y - 1), i16(left - half), i16(left + w + half), colour_ground_patch);
+                if (t > 60)
+                    draw_span_clipped(i16(y + 1), i16(left - half), i16(left + w + half), colour_ground_patch);
+            }
+        }
+        // The trunk rectangle, kept on the page for trees placed by hand.
+        int top = y - t;
+        int bottom = y;  // excluded
+        if (top < 0)
+            top = 0;
+        if (bottom > 350)
+            bottom = 350;
+        if (w > 0 && top < bottom && left >= 0 && left + w <= 640)
+            fill_block_bits(static_cast<uint16_t>(80 * top + left / 8), i16(left % 8), i16(w),
+                            pine ? colour_pine_trunk : colour_palm_trunk, i16(bottom - top));
+    }
+
+    if (pine)
+        pine_crown(left, half, y, h, c);
+    else
+        palm_crown(x, left, h, c);
+
+    slot->x = i16(left);
+    slot->x_right = i16(left + w);
+}
+
+void sort_tree_slots()
+{
+    // A stable merge sort: the same order as neighbour swaps that only swap
+    // a strictly farther-down row, without their cost on 2000 trees.
+    static TreeSlot scratch[max_trees];
+    const int n = tree_slot_count;
+    TreeSlot* src = tree_slots;
+    TreeSlot* dst = scratch;
+    for (int width = 1; width < n; width *= 2) {
+        for (int lo = 0; lo < n; lo += 2 * width) {
+            int mid = lo + width < n ? lo + width : n;
+            int hi = lo + 2 * width < n ? lo + 2 * width : n;
+            int i = lo;
+            int j = mid;
+            int k = lo;
+            while (i < mid && j < hi)
+                dst[k++] = src[j].base_row < src[i].base_row ? src[j++] : src[i++];
+            while (i < mid)
+                dst[k++] = src[i++];
+            while (j < hi)
+                dst[k++] = src[j++];
+        }
+        TreeSlot* swap = src;
+        src = dst;
+        dst = swap;
+    }
+    if (src != tree_slots)
+        for (int i = 0; i < n; ++i)
+            tree_slots[i] = src[i];
+}

@@ -143,9 +143,14 @@ void init_dither_source()
     set_plane_mask(15);
 }
 
+float speed_factor_for_polls(int32_t polls)
+{
+    return polls >= 500 ? 18.0f : 12.0f;
+}
+
 void calibrate_speed()
 {
-    speed_factor = host_polls_per_retrace() >= 500 ? 18.0f : 12.0f;
+    speed_factor = speed_factor_for_polls(host_polls_per_retrace());
 }
 
 uint8_t page_pixel(uint16_t base, int x, int y)

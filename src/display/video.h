@@ -57,6 +57,9 @@ void reset_pages();
 void fill_block(uint16_t offset, uint16_t width, uint16_t stride, uint16_t rows);
 void init_dither_source();
 void calibrate_speed();
+// The ball-flight resolution for a machine that polls the retrace status
+// this many times per display period: 18.0 from 500 polls on, else 12.0.
+float speed_factor_for_polls(int32_t polls);
 
 // Colour 0..15 of pixel (x, y) of the page starting at video offset base.
 uint8_t page_pixel(uint16_t base, int x, int y);

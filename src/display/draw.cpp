@@ -1,0 +1,384 @@
+// Pixel-level drawing on DrawPage. Everything goes through the card's
+// registers: whole bytes with set/reset (one write colours eight pixels in
+// all planes), partial bytes through the bit mask after a read that loads the
+// latches, so the pixels outside the mask are written back as they were.
+// Every primitive starts from and returns to the idle register state: write
+// mode 0, map mask 15, bit mask 0xFF, enable set/reset 0.
+#include "display/draw.h"
+
+#include <cmath>
+
+#include "display/video.h"
+
+ClipWindow clip_window = {0, 640, 0, 350};
+
+namespace {
+
+// Truncation toward zero that keeps 16 bits, as the game stores coordinates.
+// Values far outside any screen wrap instead of being undefined.
+int16_t trunc16(double v)
+{
+    if (!(v == v))
+        return 0;
+    double t = std::trunc(v);
+    if (t > 2147483647.0)
+        t = 2147483647.0;
+    if (t < -2147483648.0)
+        t = -2147483648.0;
+    return static_cast<int16_t>(static_cast<int32_t>(t));
+}
+
+uint16_t draw_address(int page_offset)
+{
+    return static_cast<uint16_t>(page_state.draw_base + page_offset);
+}
+
+// Colours the pixels of mask in the byte at a video offset. The read loads
+// the latches; the first write clears the masked pixels in all planes, the
+// second sets them in the colour's planes; unmasked pixels come back from the
+// latches. Leaves the bit mask at mask.
+void colour_byte_part(uint16_t at, uint8_t mask, uint8_t colour)
+{
+    video.bit_mask = mask;
+    video_read(at);
+    set_plane_mask(15);
+    video_write(at, 0x00);
+    set_plane_mask(colour);
+    video_write(at, 0xFF);
+    set_plane_mask(15);
+}
+
+// The pieces of a run of length pixels from pixel first_bit of a byte.
+struct RunShape {
+    uint8_t head_mask;   // pixels of the first byte when the run starts inside it
+    int has_head;
+    int full_start;      // offset (from the run's byte) of the first whole byte
+    int full;            // whole bytes
+    uint8_t tail_mask;   // pixels of the byte after the whole bytes
+    int has_tail;
+};
+
+RunShape run_shape(int first_bit, int length)
+{
+    RunShape s{};
+    int rest = length;
+    if (first_bit != 0) {
+        s.has_head = 1;
+        rest = length + first_bit - 8;
+        s.full_start = 1;
+        unsigned lead = length < 8 ? (0xFF00u >> length) & 0xFFu : 0xFFu;
+        s.head_mask = static_cast<uint8_t>(lead >> first_bit);
+    }
+    s.full = rest >= 8 ? rest / 8 : 0;
+    int tail = rest - 8 * s.full;
+    if (tail != 0) {
+        s.has_tail = 1;
+        // A negative tail means the run ended inside the head byte.
+        s.tail_mask = tail > 0 ? static_cast<uint8_t>((0xFF00u >> tail) & 0xFFu) : uint8_t{0};
+    }
+    return s;
+}
+
+void fill_full_bytes(uint16_t at, int count, uint8_t colour)
+{
+    video.set_reset = colour & 15;
+    video.enable_set_reset = 15;
+    for (int i = 0; i < count; ++i)
+        video_write(static_cast<uint16_t>(at + i), 0);
+    video.enable_set_reset = 0;
+}
+
+} // namespace
+
+void fill_span_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uint8_t colour)
+{
+    if (length <= 0)
+        return;
+    int fb = first_bit & 7;
+    RunShape s = run_shape(fb, length);
+    uint16_t at = draw_address(page_offset);
+    if (s.has_head)
+        colour_byte_part(at, s.head_mask, colour);
+    if (s.has_tail)
+        colour_byte_part(static_cast<uint16_t>(at + s.full_start + s.full), s.tail_mask, colour);
+    video.bit_mask = 0xFF;
+    set_plane_mask(15);
+    if (s.full != 0)
+        fill_full_bytes(static_cast<uint16_t>(at + s.full_start), s.full, colour);
+}
+
+void fill_block_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uint8_t colour, int16_t rows)
+{
+    if (length <= 0 || rows <= 0)
+        return;
+    int fb = first_bit & 7;
+    RunShape s = run_shape(fb, length);
+    uint16_t at = draw_address(page_offset);
+    auto row_at = [at](int r, int dx) { return static_cast<uint16_t>(at + row_bytes * r + dx); };
+
+    // Partial bytes: clear the masked pixels of every row, then set the
+    // colour's planes on every row; each write follows a read of its byte.
+    auto partial = [&](int dx, uint8_t mask) {
+        video.bit_mask = mask;
+        set_plane_mask(15);
+        for (int r = 0; r < rows; ++r) {
+            video_read(row_at(r, dx));
+            video_write(row_at(r, dx), 0x00);
+        }
+        set_plane_mask(colour);
+        for (int r = 0; r < rows; ++r) {
+            video_read(row_at(r, dx));
+            video_write(row_at(r, dx), 0xFF);
+        }
+        set_plane_mask(15);
+    };
+    if (s.has_head)
+        partial(0, s.head_mask);
+    if (s.has_tail)
+        partial(s.full_start + s.full, s.tail_mask);
+    video.bit_mask = 0xFF;
+    set_plane_mask(15);
+    if (s.full != 0) {
+        video.set_reset = colour & 15;
+        video.enable_set_reset = 15;
+        for (int r = 0; r < rows; ++r)
+            for (int i = 0; i < s.full; ++i)
+                video_write(row_at(r, s.full_start + i), 0);
+        video.enable_set_reset = 0;
+    }
+}
+
+void fill_span_dithered(uint16_t page_offset, uint8_t head_mask, int16_t full_bytes, uint8_t tail_mask,
+                        uint8_t pattern, uint8_t colour_a, uint8_t colour_b)
+{
+    uint16_t at = draw_address(page_offset);
+    // Each byte is painted twice through the bit mask: the pattern's clear
+    // pixels in colour a, its set pixels in colour b.
+    auto dithered_byte = [&](uint16_t where, uint8_t mask) {
+        uint8_t a_mask = static_cast<uint8_t>(mask & ~pattern);
+        uint8_t b_mask = static_cast<uint8_t>(mask & pattern);
+        if (a_mask)
+            colour_byte_part(where, a_mask, colour_a);
+        if (b_mask)
+            colour_byte_part(where, b_mask, colour_b);
+    };
+    if (head_mask != 0) {
+        dithered_byte(at, head_mask);
+        at = static_cast<uint16_t>(at + 1);
+    }
+    if (full_bytes > 0) {
+        // Whole bytes need no clearing pass: set/reset writes every plane.
+        video.enable_set_reset = 15;
+        for (int pass = 0; pass < 2; ++pass) {
+            uint8_t mask = pass == 0 ? static_cast<uint8_t>(~pattern) : pattern;
+            if (mask == 0)
+                continue;
+            video.bit_mask = mask;
+            video.set_reset = (pass == 0 ? colour_a : colour_b) & 15;
+            for (int i = 0; i < full_bytes; ++i) {
+                uint16_t where = static_cast<uint16_t>(at + i);
+                video_read(where);
+                video_write(where, 0);
+            }
+        }
+        video.enable_set_reset = 0;
+        at = static_cast<uint16_t>(at + full_bytes);
+    }
+    if (tail_mask != 0)
+        dithered_byte(at, tail_mask);
+    video.bit_mask = 0xFF;
+    set_plane_mask(15);
+}
+
+void draw_span(int16_t y, int16_t x0, int16_t x1, uint8_t colour)
+{
+    // Pixel x is bit 7 - (x mod 8) of byte x div 8; the shifts keep the bit
+    // number in 0..7 even for a column left of the page.
+    int offset = row_bytes * y + (x0 >> 3);
+    fill_span_bits(static_cast<uint16_t>(offset), static_cast<int16_t>(x0 & 7),
+                   static_cast<int16_t>(x1 - x0), colour);
+}
+
+void draw_span_clipped(int16_t y, int16_t x0, int16_t x1, uint8_t colour)
+{
+    const ClipWindow& w = clip_window;
+    if (y < w.top || y >= w.bottom)
+        return;
+    if ((x0 < w.left && x1 < w.left) || (x0 >= w.right && x1 >= w.right))
+        return;
+    if (x0 > x1) {
+        int16_t t = x0;
+        x0 = x1;
+        x1 = t;
+    }
+    if (x0 < w.left)
+        x0 = w.left;
+    if (x1 > w.right)
+        x1 = w.right;
+    // A span of no width still shows its one pixel.
+    if (x0 == x1)
+        x1 = static_cast<int16_t>(x1 + 1);
+    draw_span(y, x0, x1, colour);
+}
+
+void draw_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour)
+{
+    if (y0 == y1) {
+        draw_span_clipped(y0, x0, x1, colour);
+        return;
+    }
+    const float slope = static_cast<float>(static_cast<double>(x1 - x0) / static_cast<double>(y1 - y0));
+    if (y1 < y0) {
+        int16_t t = x0;
+        x0 = x1;
+        x1 = t;
+        t = y0;
+        y0 = y1;
+        y1 = t;
+    }
+    const int16_t k = trunc16(static_cast<double>(slope));
+    const int rows = y1 - y0;  // the lower end's row is not drawn
+    if (k < -1) {
+        // Two or more pixels leftward per row: the span ends where the line is.
+        const int w = -k;
+        for (int i = 0; i < rows; ++i) {
+            int16_t x = trunc16(x0 + i * static_cast<double>(slope) - w);
+            draw_span_clipped(static_cast<int16_t>(y0 + i), x, static_cast<int16_t>(x + w), colour);
+        }
+    } else {
+        const int w = k > 1 ? k : 1;
+        for (int i = 0; i < rows; ++i) {
+            int16_t x = trunc16(x0 + i * static_cast<double>(slope));
+            draw_span_clipped(static_cast<int16_t>(y0 + i), x, static_cast<int16_t>(x + w), colour);
+        }
+    }
+}
+
+void fill_polygon(const ScreenPoint* points, int16_t count, uint8_t colour)
+{
+    // The working copy holds 200 points (the ring closes with the top vertex
+    // again), so a polygon has at most 199 corners. A longer list would
+    // overrun it; such a polygon is not drawn at all.
+    if (count < 2 || count >= max_polygon_points)
+        return;
+    if (count == 2) {
+        draw_line(points[0].x, points[0].y, points[1].x, points[1].y, colour);
+        return;
+    }
+
+    // Top vertex: the highest; of several on that row, the rightmost (first).
+    int t = 0;
+    for (int i = 1; i < count; ++i) {
+        if (points[i].y < points[t].y || (points[i].y == points[t].y && points[i].x > points[t].x))
+            t = i;
+    }
+    ScreenPoint v[max_polygon_points];
+    for (int k = 0; k < count; ++k)
+        v[k] = points[(t + k) % count];
+    v[count] = points[t];
+
+    // The left side is walked forward through the ring, the right backward.
+    int left = 1;
+    int right = count - 1;
+    while (v[left - 1].y == v[left].y) {
+        if (v[left - 1].x < v[left].x)
+            v[left].x = v[left - 1].x;
+        ++left;
+        if (left >= count - 1)
+            break;
+    }
+    if (left == right && v[left + 1].y == v[left].y) {
+        // Every corner on one row.
+        draw_span(v[0].y, v[1].x, v[0].x, colour);
+        return;
+    }
+
+    // Edges advance in 16-bit fixed point: 8 fraction bits, or 5 for edges
+    // that move more than 100 pixels sideways so the shifted width still fits.
+    int16_t left_step = 0, right_step = 0;
+    int16_t left_acc = 0, right_acc = 0;
+    int left_shift = 8, right_shift = 8;
+    int left_used = 1, right_used = 1;
+    bool left_new = true, right_new = true;
+    bool first = true;
+    auto edge_step = [](int dx16, int dy16, int& shift) {
+        int16_t dx = static_cast<int16_t>(dx16);
+        int16_t dy = static_cast<int16_t>(dy16);
+        shift = (dx > 100 || dx < -100) ? 5 : 8;
+        int16_t num = static_cast<int16_t>(dx * (1 << shift));
+        if (dy == 0)
+            return static_cast<int16_t>(0);
+        return static_cast<int16_t>(num / dy);
+    };
+
+    while (left <= right) {
+        while (v[left - 1].y == v[left].y && left <= right) {
+            if (v[left - 1].x < v[left].x)
+                v[left].x = v[left - 1].x;
+            ++left;
+            left_new = true;
+        }
+        while (v[right + 1].y == v[right].y && left <= right) {
+            if (v[right + 1].x > v[right].x)
+                v[right].x = v[right + 1].x;
+            --right;
+            right_new = true;
+        }
+        if (left > right)
+            break;
+        if (left_new) {
+            left_step = edge_step(v[left].x - v[left - 1].x, v[left].y - v[left - 1].y, left_shift);
+            left_acc = 0;
+            left_used = 1;
+            left_new = false;
+        }
+        if (right_new) {
+            right_step = edge_step(v[right].x - v[right + 1].x, v[right].y - v[right + 1].y, right_shift);
+            right_acc = 0;
+            right_used = 1;
+            right_new = false;
+        }
+        if (first) {
+            draw_span(v[left - 1].y, v[left - 1].x, v[right + 1].x, colour);
+            first = false;
+        }
+        int n_left = v[left].y - v[left - 1].y - left_used;
+        int n_right = v[right].y - v[right + 1].y - right_used;
+        int n = n_left < n_right ? n_left : n_right;
+        for (int i = 0; i <= n; ++i) {
+            left_acc = static_cast<int16_t>(left_acc + left_step);
+            right_acc = static_cast<int16_t>(right_acc + right_step);
+            int xl = v[left - 1].x + (left_acc >> left_shift);
+            int xr = v[right + 1].x + (right_acc >> right_shift);
+            draw_span(static_cast<int16_t>(v[left - 1].y + left_used), static_cast<int16_t>(xl),
+                      static_cast<int16_t>(xr), colour);
+            ++left_used;
+            ++right_used;
+        }
+        if (v[left - 1].y + left_used > v[left].y) {
+            ++left;
+            left_new = true;
+        }
+        if (v[right + 1].y + right_used > v[right].y) {
+            --right;
+            right_new = true;
+        }
+    }
+}
+
+uint8_t read_pixel_planes(uint8_t bit_mask, uint16_t video_offset)
+{
+    uint8_t colour = 0;
+    for (int p = 0; p < 4; ++p) {
+        video.read_map = static_cast<uint8_t>(p);
+        if (video_read(video_offset) & bit_mask)
+            colour = static_cast<uint8_t>(colour + (1 << p));
+    }
+    return colour;
+}
+
+uint8_t read_pixel(int16_t x, int16_t y)
+{
+    uint16_t at = static_cast<uint16_t>(draw_page_offset() + row_bytes * y + (x >> 3));
+    return read_pixel_planes(static_cast<uint8_t>(0x80u >> (x & 7)), at);
+}

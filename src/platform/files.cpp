@@ -163,6 +163,13 @@ int file_write_all(const char* name, const char* data, size_t length)
     char path[path_max];
     if (!resolve(name, path, sizeof path))
         return 0;
+    return host_path_write_all(path, data, length);
+}
+
+int host_path_write_all(const char* path, const char* data, size_t length)
+{
+    if (!path || !*path || std::strlen(path) >= path_max)
+        return 0;
     char temp[path_max + 16];
     std::snprintf(temp, sizeof temp, "%s.tmpXXXXXX", path);
     int fd = mkstemp(temp);

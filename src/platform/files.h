@@ -22,3 +22,7 @@ int file_read_all(const char* name, char* buf, size_t cap, size_t* length);
 // Replaces the file with data, through a temporary file and a rename. 1 on
 // success; 0 leaves the old file as it was.
 int file_write_all(const char* name, const char* data, size_t length);
+
+// Writes a file at a host path named on the command line (not a game file),
+// whole or not at all, through a temporary file in the same folder.
+int host_path_write_all(const char* path, const char* data, size_t length);

@@ -1,47 +1,409 @@
-// A plain in-process host: keys come from a queue that tests fill, ticks are
-// counted, nothing sleeps. The real hosts replace the bodies of these calls.
+// The host behind host.h: a virtual clock, the keyboard buffer fed by a key
+// script, typed keys or tests, the recording, and the end of a run.
+//
+// The clock counts 1/64 ticks. A retrace moves it to the next whole tick and
+// an empty key poll moves it by one unit, so the random draws of a game (the
+// core steps its generator on every empty poll) depend only on the keys and on
+// the virtual times at which they arrive.
 #include "platform/host.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+#include "app/game_state.h"
+#include "platform/files.h"
+#include "platform/host_control.h"
+#include "platform/png_writer.h"
 #include "platform/test_host.h"
 
 namespace {
-uint16_t queue[64];
-int head = 0;
-int count = 0;
-uint32_t ticks = 0;
-uint16_t speaker = 0;
-int text_screen = 0;
-}
 
-void test_host_reset()
+constexpr int32_t status_reads_per_retrace = 10000;  // a fast machine
+constexpr int live_queue_keys = 64;
+constexpr int speaker_log_cap = 4096;
+constexpr unsigned text_capture_cap = 8192;
+
+struct HostRun {
+    int mode;
+    HostOptions options;
+    const WindowBackend* backend;
+    int64_t now;              // virtual clock, 1/64 ticks
+    int64_t last_read;        // time the previous key was read
+    int64_t idle_start;       // first empty poll since the last key, or -1
+    int empty_streak;         // consecutive empty polls since the last key
+    uint16_t buffer[keyboard_buffer_keys + 1];
+    int buffer_head;
+    int buffer_count;
+    int32_t script_pos;
+    uint16_t live[live_queue_keys];
+    int live_head;
+    int live_count;
+    int text_screen;
+    uint16_t speaker;
+    FILE* record;
+    int ending;               // guards against ending twice
+};
+
+HostRun run = {};
+KeyScript script;             // the run's keys (copied at start)
+char shots_dir[1024];
+char state_path[1024];
+char record_path[1024];
+
+TestSpeakerEvent speaker_log[speaker_log_cap];
+int speaker_log_count = 0;
+char text_capture[text_capture_cap];
+unsigned text_capture_len = 0;
+char test_error[256];
+
+int script_done()
 {
-    head = count = 0;
-    ticks = 0;
-    speaker = 0;
-    text_screen = 0;
+    return run.script_pos >= script.count;
 }
 
-void test_host_push_key(uint16_t key)
+void write_shot(int32_t index)
 {
-    if (count < 64)
-        queue[(head + count++) % 64] = key;
+    if (index < 0 || index >= script.shot_count || !shots_dir[0])
+        return;
+    char path[1200];
+    std::snprintf(path, sizeof path, "%s/%s.png", shots_dir, script.shot_names[index]);
+    if (!write_shown_page_png(path))
+        std::fprintf(stderr, "golvantrix: cannot write %s\n", path);
 }
 
-uint32_t test_host_ticks() { return ticks; }
-int test_host_in_text_mode() { return text_screen; }
+void record_key(uint16_t key)
+{
+    if (!run.record)
+        return;
+    char t[32];
+    char k[16];
+    keyscript_time_text(run.now, t, sizeof t);
+    keyscript_key_token(key, k, sizeof k);
+    std::fprintf(run.record, "at %s %s\n", t, k);
+    std::fflush(run.record);
+}
 
-void host_wait_retrace() { ++ticks; }
+// A key reaches the keyboard buffer; a full buffer drops it.
+void enter_buffer(uint16_t key)
+{
+    if (run.buffer_count >= keyboard_buffer_keys)
+        return;
+    run.buffer[(run.buffer_head + run.buffer_count) % (keyboard_buffer_keys + 1)] = key;
+    ++run.buffer_count;
+    run.empty_streak = 0;
+    run.idle_start = -1;
+    record_key(key);
+}
 
-int host_key_waiting() { return count > 0; }
+// Keys that are due enter the buffer; called at every poll and retrace.
+void deliver_due()
+{
+    while (!script_done()) {
+        const ScriptKey& k = script.keys[run.script_pos];
+        int ready = k.timing == script_at
+                        ? run.now >= k.time
+                        : run.empty_streak >= 2 && run.now >= run.last_read + k.time;
+        if (!ready)
+            break;
+        write_shot(k.shot);
+        ++run.script_pos;
+        enter_buffer(k.key);
+    }
+    // Typed keys count only once the script has played.
+    while (run.live_count > 0) {
+        uint16_t key = run.live[run.live_head];
+        run.live_head = (run.live_head + 1) % live_queue_keys;
+        --run.live_count;
+        if (script_done())
+            enter_buffer(key);
+    }
+}
+
+// Once per tick: the window's turn, or the text screen's keyboard.
+void service()
+{
+    if (run.mode != host_mode_window)
+        return;
+    if (run.text_screen) {
+        // The window is gone; the terminal stands in for the keyboard.
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) {
+            char c = 0;
+            ssize_t got = read(STDIN_FILENO, &c, 1);
+            host_live_key(got == 1 && c != '\n' ? static_cast<uint8_t>(c) : 13);
+        }
+        usleep(10000);
+        return;
+    }
+    if (run.backend && run.backend->service)
+        run.backend->service(run.now);
+}
+
+void check_tick_limit()
+{
+    if (run.mode != host_mode_test && run.options.tick_limit > 0 &&
+        run.now >= run.options.tick_limit * units_per_tick)
+        host_end_run(run_tick_limit);
+}
+
+void keys_ran_out()
+{
+    if (run.mode == host_mode_headless) {
+        host_end_run(run_keys_exhausted);
+    } else if (run.mode == host_mode_test) {
+        write_shot(script.trailing_shot);
+        script.trailing_shot = -1;
+        enter_buffer(27);
+    }
+    // A window keeps waiting for typed keys.
+}
+
+// JSON string with everything outside plain ASCII escaped.
+unsigned json_string(const char* s, size_t max, char* out, unsigned cap)
+{
+    unsigned n = 0;
+    auto put = [&](const char* text) {
+        size_t len = std::strlen(text);
+        if (n + len + 1 < cap) {
+            std::memcpy(out + n, text, len);
+            n += static_cast<unsigned>(len);
+        } else {
+            n = cap;  // marks overflow
+        }
+    };
+    put("\"");
+    for (size_t i = 0; i < max && s[i] && n < cap; ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char piece[8];
+        if (c == '"' || c == '\\') {
+            piece[0] = '\\';
+            piece[1] = static_cast<char>(c);
+            piece[2] = 0;
+        } else if (c < 0x20 || c >= 0x7F) {
+            std::snprintf(piece, sizeof piece, "\\u%04x", c);
+        } else {
+            piece[0] = static_cast<char>(c);
+            piece[1] = 0;
+        }
+        put(piece);
+    }
+    put("\"");
+    return n;
+}
+
+int write_state(int how)
+{
+    static char json[65536];
+    unsigned n = host_state_json(how, run.now / units_per_tick, json, sizeof json);
+    if (n == 0)
+        return 0;
+    return host_path_write_all(state_path, json, n);
+}
+
+} // namespace
+
+int host_start(int mode, const HostOptions* options, const KeyScript* keys,
+               const WindowBackend* backend, char* error, unsigned error_cap)
+{
+    if (run.record)
+        std::fclose(run.record);
+    run = HostRun{};
+    run.mode = mode;
+    run.options = options ? *options : HostOptions{};
+    run.backend = backend;
+    run.idle_start = -1;
+    script.count = 0;
+    script.shot_count = 0;
+    script.trailing_shot = -1;
+    if (keys) {
+        script.count = keys->count;
+        std::memcpy(script.keys, keys->keys, sizeof(ScriptKey) * static_cast<size_t>(keys->count));
+        script.shot_count = keys->shot_count;
+        std::memcpy(script.shot_names, keys->shot_names,
+                    sizeof script.shot_names[0] * static_cast<size_t>(keys->shot_count));
+        script.trailing_shot = keys->trailing_shot;
+    }
+    std::snprintf(shots_dir, sizeof shots_dir, "%s", run.options.shots_dir ? run.options.shots_dir : "");
+    std::snprintf(state_path, sizeof state_path, "%s", run.options.state_path ? run.options.state_path : "");
+    std::snprintf(record_path, sizeof record_path, "%s", run.options.record_path ? run.options.record_path : "");
+    speaker_log_count = 0;
+    text_capture_len = 0;
+    text_capture[0] = 0;
+    if (record_path[0]) {
+        run.record = std::fopen(record_path, "w");
+        if (!run.record) {
+            std::snprintf(error, error_cap, "cannot write the recording '%s': %s", record_path,
+                          std::strerror(errno));
+            return 0;
+        }
+        std::fprintf(run.record, "# golvantrix key recording: 'at T KEY', T in ticks of 1/70 s\n");
+        std::fflush(run.record);
+    }
+    if (mode == host_mode_window) {
+        if (!backend || !backend->open(&run.options, error, error_cap))
+            return 0;
+    }
+    return 1;
+}
+
+void host_end_run(int how)
+{
+    if (run.ending)
+        std::_Exit(host_exit_status(how));
+    run.ending = 1;
+    if (script.trailing_shot >= 0)
+        write_shot(script.trailing_shot);
+    if (run.mode == host_mode_headless && shots_dir[0]) {
+        char path[1200];
+        std::snprintf(path, sizeof path, "%s/final.png", shots_dir);
+        if (!write_shown_page_png(path))
+            std::fprintf(stderr, "golvantrix: cannot write %s\n", path);
+    }
+    int status = host_exit_status(how);
+    if (state_path[0] && !write_state(how)) {
+        std::fprintf(stderr, "golvantrix: cannot write the state file '%s'\n", state_path);
+        if (status == 0)
+            status = 1;
+    }
+    if (run.record) {
+        std::fclose(run.record);
+        run.record = nullptr;
+    }
+    if (run.mode == host_mode_window && run.backend && run.backend->close)
+        run.backend->close();
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+void host_quit_now()
+{
+    if (run.record)
+        std::fclose(run.record);
+    run.record = nullptr;
+    if (run.backend && run.backend->close)
+        run.backend->close();
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+void host_live_key(uint16_t key)
+{
+    if (run.live_count >= live_queue_keys)
+        return;
+    run.live[(run.live_head + run.live_count) % live_queue_keys] = key;
+    ++run.live_count;
+}
+
+int64_t host_now_units()
+{
+    return run.now;
+}
+
+int host_exit_status(int how)
+{
+    return how == run_keys_exhausted ? 3 : how == run_tick_limit ? 4 : 0;
+}
+
+unsigned host_state_json(int how, int64_t ticks, char* out, unsigned cap)
+{
+    unsigned n = 0;
+    auto put = [&](const char* text) {
+        size_t len = std::strlen(text);
+        if (n + len + 1 < cap) {
+            std::memcpy(out + n, text, len);
+            n += static_cast<unsigned>(len);
+            out[n] = 0;
+        } else {
+            n = cap;
+        }
+    };
+    auto put_string = [&](const char* s, size_t max) {
+        char piece[256];
+        unsigned len = json_string(s, max, piece, sizeof piece);
+        if (len >= sizeof piece) {
+            n = cap;
+            return;
+        }
+        piece[len] = 0;
+        put(piece);
+    };
+    char num[64];
+    const char* ended = how == run_keys_exhausted ? "keys_exhausted" : how == run_tick_limit ? "tick_limit" : "game_over";
+    put("{\"ended\": \"");
+    put(ended);
+    std::snprintf(num, sizeof num, "\", \"ticks\": %lld, \"current_hole\": %d, \"current_hole_name\": ",
+                  static_cast<long long>(ticks), game.current_hole);
+    put(num);
+    put_string(game.current_hole_name, sizeof game.current_hole_name);
+    std::snprintf(num, sizeof num, ", \"tree_kind\": %d, \"sound_flags\": %d, \"players\": [", game.tree_kind,
+                  game.sound_flags);
+    put(num);
+    int count = game.player_count < 0 ? 0 : game.player_count > max_players ? max_players : game.player_count;
+    for (int i = 0; i < count; ++i) {
+        const PlayerRecord& p = game.players[i];
+        put(i ? ", {\"name\": " : "{\"name\": ");
+        put_string(p.name, sizeof p.name);
+        std::snprintf(num, sizeof num, ", \"setting\": %d, \"ball_colour\": %d, \"strokes\": [", p.setting,
+                      p.ball_colour);
+        put(num);
+        for (int h = 0; h < holes_per_game; ++h) {
+            std::snprintf(num, sizeof num, h ? ", %d" : "%d", p.strokes[h]);
+            put(num);
+        }
+        std::snprintf(num, sizeof num, "], \"total\": %d}", p.total);
+        put(num);
+    }
+    put("]}\n");
+    return n >= cap ? 0 : n;
+}
+
+// ---- host.h ----
+
+void host_wait_retrace()
+{
+    run.now = (run.now / units_per_tick + 1) * units_per_tick;
+    check_tick_limit();
+    service();
+    deliver_due();
+}
+
+int host_key_waiting()
+{
+    deliver_due();
+    if (run.buffer_count > 0) {
+        run.empty_streak = 0;
+        return 1;
+    }
+    if (run.empty_streak < 1000000)
+        ++run.empty_streak;
+    if (run.idle_start < 0)
+        run.idle_start = run.now;
+    else if (script_done() && run.live_count == 0 && run.now - run.idle_start >= idle_end_units)
+        keys_ran_out();
+    ++run.now;
+    if (run.now % units_per_tick == 0) {
+        check_tick_limit();
+        service();
+    }
+    return 0;
+}
 
 uint16_t host_read_key()
 {
-    if (count == 0)
-        return 27; // nothing left: answer Esc so that no wait can hang a test
-    uint16_t k = queue[head];
-    head = (head + 1) % 64;
-    --count;
-    return k;
+    // The BIOS read blocks until a key comes; its polls take time like any.
+    while (!host_key_waiting()) {
+    }
+    uint16_t key = run.buffer[run.buffer_head];
+    run.buffer_head = (run.buffer_head + 1) % (keyboard_buffer_keys + 1);
+    --run.buffer_count;
+    run.empty_streak = 0;
+    run.idle_start = -1;
+    run.last_read = run.now;
+    return key;
 }
 
 void host_discard_keys()
@@ -50,7 +412,106 @@ void host_discard_keys()
         host_read_key();
 }
 
-void host_speaker(uint16_t divisor) { speaker = divisor; }
-void host_text_mode() { text_screen = 1; }
-void host_text_out(const char*) {}
-int32_t host_polls_per_retrace() { return 100000; }
+void host_speaker(uint16_t divisor)
+{
+    run.speaker = divisor;
+    if (run.mode == host_mode_window && run.backend && run.backend->speaker)
+        run.backend->speaker(divisor, run.now);
+    if (run.mode == host_mode_test && speaker_log_count < speaker_log_cap)
+        speaker_log[speaker_log_count++] = TestSpeakerEvent{run.now, divisor};
+}
+
+void host_text_mode()
+{
+    if (run.text_screen)
+        return;
+    run.text_screen = 1;
+    if (run.mode == host_mode_window && run.backend && run.backend->text_mode)
+        run.backend->text_mode();
+}
+
+void host_text_out(const char* text)
+{
+    if (run.mode == host_mode_test) {
+        size_t len = std::strlen(text);
+        if (text_capture_len + len < text_capture_cap) {
+            std::memcpy(text_capture + text_capture_len, text, len + 1);
+            text_capture_len += static_cast<unsigned>(len);
+        }
+        return;
+    }
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+int32_t host_polls_per_retrace()
+{
+    // The count runs from a display period to the start of the next retrace;
+    // reading the status costs no virtual time, so the host is a fast machine.
+    host_wait_retrace();
+    return status_reads_per_retrace;
+}
+
+// ---- test_host.h ----
+
+void test_host_reset()
+{
+    char error[256];
+    host_start(host_mode_test, nullptr, nullptr, nullptr, error, sizeof error);
+}
+
+void test_host_push_key(uint16_t key)
+{
+    if (script.count >= keyscript_max_keys)
+        return;
+    ScriptKey& k = script.keys[script.count++];
+    k.key = key;
+    k.timing = script_plain;
+    k.time = 0;
+    k.shot = -1;
+    k.line = 0;
+}
+
+void test_host_type_key(uint16_t key)
+{
+    enter_buffer(key);
+}
+
+int test_host_load_script(const char* text)
+{
+    static KeyScript parsed;
+    if (!keyscript_parse(text, std::strlen(text), "script", &parsed, test_error, sizeof test_error))
+        return 0;
+    return host_start(host_mode_test, nullptr, &parsed, nullptr, test_error, sizeof test_error);
+}
+
+const char* test_host_error()
+{
+    return test_error;
+}
+
+uint32_t test_host_ticks()
+{
+    return static_cast<uint32_t>(run.now / units_per_tick);
+}
+
+int test_host_in_text_mode()
+{
+    return run.text_screen;
+}
+
+const char* test_host_text()
+{
+    return text_capture;
+}
+
+uint16_t test_host_speaker()
+{
+    return run.speaker;
+}
+
+int test_host_speaker_log(const TestSpeakerEvent** events)
+{
+    *events = speaker_log;
+    return speaker_log_count;
+}

@@ -1,0 +1,260 @@
+#include "platform/host_main.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/files.h"
+
+#ifndef GOLV_VERSION
+#define GOLV_VERSION "0.1.0"
+#endif
+
+namespace {
+
+const char usage_text[] =
+    "usage: golvantrix [--dir DIR] [--headless] [--keys FILE] [--record FILE] [--shots DIR]\n"
+    "                  [--state FILE] [--tick-limit N] [--scale N] [--fullscreen] [--mute]\n"
+    "                  [--help] [--version]\n"
+    "\n"
+    "  --dir DIR        game directory: courses, setup.zq, courses.zq, score.zq, saved games\n"
+    "                   (default: the current directory)\n"
+    "  --headless       no window, no sound, no waiting; needs --keys\n"
+    "  --keys FILE      keys from a key script (in a window: the script first, then the keyboard)\n"
+    "  --record FILE    write every key the game receives as a key script\n"
+    "  --shots DIR      folder for the pictures of 'shot' keys; headless runs also write final.png\n"
+    "  --state FILE     write a JSON summary of the game when the run ends\n"
+    "  --tick-limit N   stop after N ticks (1/70 s) of game time\n"
+    "  --scale N        window size: N times 640 by 480\n"
+    "  --fullscreen     start in full screen (Alt+Enter switches)\n"
+    "  --mute           no sound\n"
+    "  --help           this text\n"
+    "  --version        the version\n"
+    "\n"
+    "exit status: 0 the game ended, 2 bad arguments or key script, 3 the key script ran out\n"
+    "while the game waited for a key, 4 the tick limit was reached\n";
+
+int parse_count(const char* s, int64_t max, int64_t* out)
+{
+    if (!s || !*s)
+        return 0;
+    int64_t v = 0;
+    for (const char* p = s; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return 0;
+        v = v * 10 + (*p - '0');
+        if (v > max)
+            return 0;
+    }
+    *out = v;
+    return 1;
+}
+
+int make_dirs(const char* path)
+{
+    std::string p = path;
+    for (size_t i = 1; i <= p.size(); ++i) {
+        if (i == p.size() || p[i] == '/') {
+            std::string part = p.substr(0, i);
+            struct stat st;
+            if (stat(part.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode))
+                    return 0;
+                continue;
+            }
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int parent_dir_exists(const char* path)
+{
+    std::string p = path;
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return 1;
+    std::string dir = slash == 0 ? "/" : p.substr(0, slash);
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int read_text_file(const char* path, std::string* out, char* error, unsigned cap)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        std::snprintf(error, cap, "cannot read the key script '%s': %s", path, std::strerror(errno));
+        return 0;
+    }
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        out->append(chunk, got);
+    int failed = std::ferror(f);
+    std::fclose(f);
+    if (failed) {
+        std::snprintf(error, cap, "cannot read the key script '%s'", path);
+        return 0;
+    }
+    return 1;
+}
+
+KeyScript script;
+
+} // namespace
+
+const char* command_line_usage()
+{
+    return usage_text;
+}
+
+int parse_command_line(int argc, char** argv, HostOptions* o, char* error, unsigned cap)
+{
+    *o = HostOptions{};
+    int result = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        std::string name = arg;
+        const char* value = nullptr;
+        int has_inline = 0;
+        size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg + eq + 1;
+            name = name.substr(0, eq);
+            has_inline = 1;
+        }
+        auto take = [&](const char** slot) {
+            if (!has_inline) {
+                if (i + 1 >= argc) {
+                    std::snprintf(error, cap, "%s needs a value", name.c_str());
+                    return 0;
+                }
+                value = argv[++i];
+            }
+            if (!*value) {
+                std::snprintf(error, cap, "%s needs a value", name.c_str());
+                return 0;
+            }
+            *slot = value;
+            return 1;
+        };
+        auto flag = [&](int* slot) {
+            if (has_inline) {
+                std::snprintf(error, cap, "%s takes no value", name.c_str());
+                return 0;
+            }
+            *slot = 1;
+            return 1;
+        };
+        int ok = 1;
+        if (name == "--dir")
+            ok = take(&o->dir);
+        else if (name == "--keys")
+            ok = take(&o->keys_path);
+        else if (name == "--record")
+            ok = take(&o->record_path);
+        else if (name == "--shots")
+            ok = take(&o->shots_dir);
+        else if (name == "--state")
+            ok = take(&o->state_path);
+        else if (name == "--headless")
+            ok = flag(&o->headless);
+        else if (name == "--fullscreen")
+            ok = flag(&o->fullscreen);
+        else if (name == "--mute")
+            ok = flag(&o->mute);
+        else if (name == "--tick-limit" || name == "--scale") {
+            const char* text = nullptr;
+            ok = take(&text);
+            int64_t v = 0;
+            int64_t max = name == "--scale" ? 16 : 1000000000000LL;
+            if (ok && (!parse_count(text, max, &v) || v < 1)) {
+                std::snprintf(error, cap, "%s needs a whole number from 1 to %lld, not '%s'", name.c_str(),
+                              static_cast<long long>(max), text);
+                ok = 0;
+            }
+            if (ok && name == "--scale")
+                o->scale = static_cast<int>(v);
+            else if (ok)
+                o->tick_limit = v;
+        } else if (name == "--help" || name == "-h") {
+            result = result == 1 ? 2 : result;
+        } else if (name == "--version") {
+            result = result == 1 ? 3 : result;
+        } else if (arg[0] == '-') {
+            std::snprintf(error, cap, "unknown option '%s'", arg);
+            ok = 0;
+        } else {
+            std::snprintf(error, cap, "unexpected argument '%s' (the game takes no files)", arg);
+            ok = 0;
+        }
+        if (!ok)
+            return 0;
+    }
+    if (result == 1 && o->headless && !o->keys_path) {
+        std::snprintf(error, cap, "--headless needs --keys FILE");
+        return 0;
+    }
+    return result;
+}
+
+int host_main(int argc, char** argv, void (*game)(), const WindowBackend* window)
+{
+    HostOptions options;
+    char error[512];
+    int parsed = parse_command_line(argc, argv, &options, error, sizeof error);
+    if (parsed == 2) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
+    if (parsed == 3) {
+        std::printf("golvantrix %s\n", GOLV_VERSION);
+        return 0;
+    }
+    auto fail = [&](const char* message) {
+        std::fprintf(stderr, "golvantrix: %s\n", message);
+        if (parsed == 0)
+            std::fprintf(stderr, "Try 'golvantrix --help'.\n");
+        return 2;
+    };
+    if (parsed == 0)
+        return fail(error);
+    if (!options.headless && !window)
+        return fail("this build has no window; run it with --headless --keys FILE");
+    if (options.dir && !files_set_game_dir(options.dir)) {
+        std::snprintf(error, sizeof error, "the game directory '%s' does not exist", options.dir);
+        return fail(error);
+    }
+    const KeyScript* keys = nullptr;
+    if (options.keys_path) {
+        static std::string text;
+        if (!read_text_file(options.keys_path, &text, error, sizeof error))
+            return fail(error);
+        if (!keyscript_parse(text.data(), text.size(), options.keys_path, &script, error, sizeof error))
+            return fail(error);
+        keys = &script;
+    }
+    if (options.shots_dir && !make_dirs(options.shots_dir)) {
+        std::snprintf(error, sizeof error, "cannot make the shots folder '%s'", options.shots_dir);
+        return fail(error);
+    }
+    if (options.record_path && !parent_dir_exists(options.record_path)) {
+        std::snprintf(error, sizeof error, "no folder for the recording '%s'", options.record_path);
+        return fail(error);
+    }
+    if (options.state_path && !parent_dir_exists(options.state_path)) {
+        std::snprintf(error, sizeof error, "no folder for the state file '%s'", options.state_path);
+        return fail(error);
+    }
+    int mode = options.headless ? host_mode_headless : host_mode_window;
+    if (!host_start(mode, &options, keys, window, error, sizeof error)) {
+        std::fprintf(stderr, "golvantrix: %s\n", error);
+        return mode == host_mode_window ? 1 : 2;
+    }
+    game();
+    host_end_run(run_game_over);
+}

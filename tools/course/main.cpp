@@ -1,0 +1,39 @@
+// golvantrix-course: makes, reads and checks the scrambled hole files of a
+// course, with the game's own loader.
+#include <cstdio>
+#include <cstring>
+
+#include "commands.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: golvantrix-course COMMAND ...\n"
+                 "  build SOURCE... -o DIR    readable hole sources to hole files in DIR\n"
+                 "  decode FILE               a hole file as plain text\n"
+                 "  check FILE...             load each hole file and report its problems\n"
+                 "  preview FILE... -o PNG    a top view of the holes (several: a contact sheet)\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    const char* command = argv[1];
+    int rest = argc - 2;
+    char** args = argv + 2;
+    if (std::strcmp(command, "build") == 0)
+        return command_build(rest, args);
+    if (std::strcmp(command, "decode") == 0)
+        return command_decode(rest, args);
+    if (std::strcmp(command, "check") == 0)
+        return command_check(rest, args);
+    if (std::strcmp(command, "preview") == 0)
+        return command_preview(rest, args);
+    return usage();
+}

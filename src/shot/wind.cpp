@@ -35,21 +35,25 @@ void draw_wind_and_slope() {
     v = draw_value();
     wind.strength = static_cast<float>((v & 0xFF) / 255.0);
 
-    // Bit 3 chooses between the two halves of the range so that flat and
-    // steep greens come up about equally often.
     v = draw_value();
     green_slope.k = static_cast<int16_t>((v & 8) ? (v & 7) : 9 - (v & 7));
 
     v = draw_value();
     int16_t index = static_cast<int16_t>(((v >> 1) & 3) | (v & 7));
     if (v & 8) ++index;
-    green_slope.index = index;
 
+    set_green_slope(green_slope.k, index);
+}
+
+void set_green_slope(int16_t k, int16_t index) {
     // Six directions 30 degrees apart; the last three indexes are the first
     // three turned round.
     static const double across[6] = {0.0, -0.5, -0.866, -1.0, -0.866, -0.5};
     static const double along[6] = {1.0, 0.866, 0.5, 0.0, -0.5, -0.866};
-    double length = green_slope.k / 10.0;
+    if (index < 0 || index > 8) index = 0;
+    green_slope.k = k;
+    green_slope.index = index;
+    double length = k / 10.0;
     int j = index > 5 ? index - 6 : index;
     double sx = across[j] * length;
     double sy = along[j] * length;

@@ -31,6 +31,10 @@ extern HolePoint landing_point;
 // the green's steepness and direction. Steps the random register five times.
 void draw_wind_and_slope();
 
+// Sets the slope's steepness k (0..9) and direction index (0..8) and the
+// vector they stand for.
+void set_green_slope(int16_t k, int16_t index);
+
 // Start-of-hole set-up: the hole preview on the shown page (which also saves
 // the surface map), holed_out cleared, new_hole set, then wind and slope.
 void choose_wind();

@@ -252,6 +252,30 @@ TEST_F(Draw, PolygonWithFlatTopAndBottomPaintsEachRowOnce)
     EXPECT_EQ(row(9, 0, 64), std::string(64, '0'));
 }
 
+TEST_F(Draw, MalformedInputStaysInsideVideoMemory)
+{
+    // Corners off the page, in any order, and lines far outside the window:
+    // drawing may paint nonsense but must end, stay in the planes (the
+    // sanitizers watch) and leave the registers idle.
+    uint32_t seed = 12345;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    };
+    ScreenPoint pts[199];
+    for (int round = 0; round < 100; ++round) {
+        int16_t count = static_cast<int16_t>(next(0, 199));
+        for (int i = 0; i < count; ++i)
+            pts[i] = {static_cast<int16_t>(next(-900, 1500)), static_cast<int16_t>(next(-400, 800))};
+        fill_polygon(pts, count, static_cast<uint8_t>(next(0, 15)));
+        draw_line(static_cast<int16_t>(next(-32768, 32767)), static_cast<int16_t>(next(-2000, 2000)),
+                  static_cast<int16_t>(next(-32768, 32767)), static_cast<int16_t>(next(-2000, 2000)), 3);
+        draw_span(static_cast<int16_t>(next(-32768, 32767)), static_cast<int16_t>(next(-32768, 32767)),
+                  static_cast<int16_t>(next(-32768, 32767)), 5);
+    }
+    expect_idle();
+}
+
 TEST_F(Draw, ReadPixelReturnsEveryColour)
 {
     // At the first byte of page 0, and at video offset 32767 in page 1.

@@ -62,6 +62,15 @@ protected:
         return s;
     }
 
+    // What page_region_text shows for a region of one colour.
+    static std::string uniform(int width, int height, char colour)
+    {
+        std::string s;
+        for (int y = 0; y < height; ++y)
+            s += "\n" + std::string(static_cast<size_t>(width), colour);
+        return s;
+    }
+
     static bool ink(int g, int x, int y)
     {
         return x >= 0 && x < 8 && y >= 0 && y < 8 && (glyph_table.rows[8 * g + y] & (0x80 >> x));
@@ -202,10 +211,7 @@ TEST_F(Text, TrailingSpacesEraseALongerMessage)
 {
     draw_text(80 * 20 + 5, "long message", 10);
     draw_text(80 * 20 + 5, "short       ", 10);
-    std::string blank_tail;
-    for (int y = 0; y < 8; ++y)
-        blank_tail += "\n" + std::string(56, '0');
-    EXPECT_EQ(page_region_text(0, 8 * 10, 20, 56, 8), blank_tail);
+    EXPECT_EQ(page_region_text(0, 8 * 10, 20, 56, 8), uniform(56, 8, '0'));
     EXPECT_EQ(cell(20, 9, 10, 0), glyph_art(29));
 }
 
@@ -238,12 +244,11 @@ TEST_F(Text, LargeTextDoublesEachPixelAndStops)
     EXPECT_EQ(cell(200, 14, 15, 1, 16, 16), glyph_art(glyph_blank, 2));
     EXPECT_EQ(cell(200, 16, 15, 1, 16, 16), glyph_art(32, 2));
     // Stopped at the full stop: the rest of the box is untouched.
-    EXPECT_EQ(cell(200, 18, 15, 1, 16 * 6, 16), cell(200, 18, 0, 1, 16 * 6, 16));
-    EXPECT_EQ(page_region_text(0, 8 * 18, 200, 96, 16).find_first_not_of("\n1"), std::string::npos);
+    EXPECT_EQ(page_region_text(0, 8 * 18, 200, 96, 16), uniform(96, 16, '1'));
 
     SetUp();
     draw_text_large(80 * 200 + 10, "Abc", 14);
-    EXPECT_EQ(page_region_text(0, 0, 195, 640, 30).find_first_not_of("\n0"), std::string::npos);
+    EXPECT_EQ(page_region_text(0, 0, 195, 640, 30), uniform(640, 30, '0'));
     EXPECT_EQ(video.map_mask, 15);
 }
 
@@ -257,8 +262,8 @@ TEST_F(Text, GlyphRunInColourTwelveUpToTheFirstNegative)
     EXPECT_EQ(cell(60, 30, 15, 3), glyph_art(23));
     EXPECT_EQ(cell(60, 31, 15, 3), glyph_art(glyph_blank));
     EXPECT_EQ(cell(60, 32, 15, 3), glyph_art(1));
-    EXPECT_EQ(cell(60, 33, 15, 3, 24), cell(60, 33, 0, 3, 24).replace(0, 0, "")) << "nothing after the end";
-    EXPECT_EQ(page_region_text(0, 8 * 33, 60, 24, 8).find_first_not_of("\n3"), std::string::npos);
+    EXPECT_EQ(page_region_text(0, 8 * 33, 60, 24, 8), uniform(24, 8, '3'))
+        << "nothing after the end";
 }
 
 TEST_F(Text, ContinuePromptAndKeyWait)
@@ -271,38 +276,35 @@ TEST_F(Text, ContinuePromptAndKeyWait)
     draw_on_hidden();  // the prompt goes on the shown page whatever was chosen
     const uint16_t shown_before = page_state.show_start;
     const uint16_t random_before = game.random_state;
-    test_host_push_key('x');
+    test_host_type_key('a');  // typed before the prompt: discarded
+    test_host_push_key('x');  // the answer to the prompt
     wait_any_key();
     // Drawn on the page that was shown, which is now hidden after the flip.
     EXPECT_NE(page_state.show_start, shown_before);
     EXPECT_EQ(page_state.draw_on_shown, 1);
     EXPECT_EQ(page_state.draw_base, page_state.show_start);
     EXPECT_NE(game.random_state, random_before) << "the wait steps the random register";
-    EXPECT_EQ(host_key_waiting(), 0);
-    const uint16_t prompt_page = shown_before;
-    std::string name_cells, prompt_cells;
-    for (int i = 0; i < 4; ++i) {
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                name_cells += page_pixel(prompt_page, 8 * (35 + i) + x, 310 + y) == 13 ? '#' : '.';
-    }
-    std::string want_name;
-    for (char c : std::string("ruth"))
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                want_name += ink(glyph_index(c), x, y) ? '#' : '.';
-    EXPECT_EQ(name_cells, want_name);
-    const char* prompt = "press any key to continue";
-    for (int i = 0; prompt[i]; ++i)
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                prompt_cells += page_pixel(prompt_page, 8 * (27 + i) + x, 330 + y) == 13 ? '#' : '.';
-    std::string want_prompt;
-    for (int i = 0; prompt[i]; ++i)
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                want_prompt += ink(glyph_index(prompt[i]), x, y) ? '#' : '.';
-    EXPECT_EQ(prompt_cells, want_prompt);
+    for (int poll = 0; poll < 4; ++poll)
+        EXPECT_EQ(host_key_waiting(), 0) << "both keys are taken";
+    // The cells as ink ('#', colour 13) or not, against the glyphs of the text.
+    auto drawn = [&](int row, int byte, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    out += page_pixel(shown_before, 8 * (byte + i) + x, row + y) == 13 ? '#' : '.';
+        return out;
+    };
+    auto expected = [&](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    out += ink(glyph_index(c), x, y) ? '#' : '.';
+        return out;
+    };
+    EXPECT_EQ(drawn(310, 35, 4), expected("ruth"));
+    EXPECT_EQ(drawn(330, 27, 25), expected("press any key to continue"));
 }
 
 // A picture of the whole font for looking at: every glyph with its number,

@@ -9,6 +9,8 @@
 #include "scene/hole_view.h"
 #include "shot/wind.h"
 
+int16_t slope_mark_count;
+
 namespace {
 
 int16_t s16(int value) { return static_cast<int16_t>(value); }
@@ -148,7 +150,7 @@ int16_t clip_to_window(const ScreenPoint* in, int16_t n, ScreenPoint* out) {
     return clip_pass(work, m, out, Edge::top);
 }
 
-void draw_slope_marks(int16_t k, int16_t index) {
+int16_t draw_slope_marks(int16_t k, int16_t index) {
     if (k < 0) k = 0;
     if (k > 9) k = 9;
     if (index < 0) index = 0;
@@ -156,15 +158,19 @@ void draw_slope_marks(int16_t k, int16_t index) {
     int s = 9 - k;
     uint8_t glyph = static_cast<uint8_t>(50 + index);
     int first = 1;
+    int16_t marks = 0;
     for (int r = green_clip_top + 4; r < green_clip_bottom - 10; r += (s + 1) * 10) {
         // Alternate rows start half a step apart, so the marks lie staggered.
         int c = first ? green_clip_left + 8 : green_clip_left + 16 + 4 * s;
         first = !first;
         for (; c <= green_clip_right - 8; c += 8 * s + 16) {
-            if (read_pixel(s16(c), s16(r)) == 10)
+            if (read_pixel(s16(c), s16(r)) == 10) {
                 draw_glyph_xor(static_cast<uint16_t>(r * row_bytes + (c >> 3)), glyph, 3);
+                ++marks;
+            }
         }
     }
+    return marks;
 }
 
 void paint_green_view() {
@@ -175,7 +181,7 @@ void paint_green_view() {
     slope_along = green_slope.y;
     draw_green_ground();
     draw_green_terrain();
-    draw_slope_marks(green_slope.k, green_slope.index);
+    slope_mark_count = draw_slope_marks(green_slope.k, green_slope.index);
     draw_cup();
     pin_screen = ScreenPoint{green_pin_column, green_pin_row};
     draw_view_frame();

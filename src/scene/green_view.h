@@ -31,8 +31,11 @@ ScreenPoint cut_left_edge(ScreenPoint p, ScreenPoint q);
 ScreenPoint cut_right_edge(ScreenPoint p, ScreenPoint q);
 
 // Marks the slope of the green over every colour 10 pixel tested on the grid
-// of slope marks, on DrawPage.
-void draw_slope_marks(int16_t k, int16_t index);
+// of slope marks, on DrawPage; returns the number of marks drawn.
+int16_t draw_slope_marks(int16_t k, int16_t index);
+
+// Slope marks on the last green view painted.
+extern int16_t slope_mark_count;
 
 // Everything of the green view on the hidden page (ground, terrain, slope
 // marks, cup, frame), without showing it; sets green_view, pin_screen and the

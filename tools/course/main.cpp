@@ -14,7 +14,9 @@ int usage()
                  "  build SOURCE... -o DIR    readable hole sources to hole files in DIR\n"
                  "  decode FILE               a hole file as plain text\n"
                  "  check FILE...             load each hole file and report its problems\n"
-                 "  preview FILE... -o PNG    a top view of the holes (several: a contact sheet)\n");
+                 "  preview FILE... -o PNG    the hole preview of the game (several: a contact sheet)\n"
+                 "  view FILE... -o PNG       the playing screen from --from X,Y towards --to X,Y\n"
+                 "  green FILE... -o PNG      the green view from --from X,Y with --slope K,INDEX\n");
     return 2;
 }
 
@@ -35,5 +37,9 @@ int main(int argc, char** argv)
         return command_check(rest, args);
     if (std::strcmp(command, "preview") == 0)
         return command_preview(rest, args);
+    if (std::strcmp(command, "view") == 0)
+        return command_view(rest, args);
+    if (std::strcmp(command, "green") == 0)
+        return command_green(rest, args);
     return usage();
 }

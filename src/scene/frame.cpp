@@ -102,11 +102,11 @@ void draw_hill(const Hill& h)
 void draw_pine_hills()
 {
     static const Hill hills[] = {
-        {159, 174, 452, 384, 503, 1.3, 384, 503, 7},   // far peak right of the middle
-        {164, 185, 84, 30, 127, 1.1, 64, 127, 7},      // far peak against the left edge
+        {159, 174, 470, 384, 503, 1.3, 384, 503, 7},   // far peak right of the middle
+        {164, 185, 90, 40, 127, 1.1, 64, 127, 7},      // far peak against the left edge
         {147, 189, 380, 296, 463, 0.5, 296, 463, 2},   // rounded middle hill
-        {143, 189, 460, -300, 760, 1.6, 64, 631, 8},   // near range
-        {155, 189, 560, 392, 720, 0.8, 392, 631, 8},   // near hill on the right
+        {143, 189, 250, 40, 420, 1.6, 64, 631, 8},     // near range
+        {155, 189, 590, 392, 700, 1.2, 392, 631, 8},   // near hill on the right
     };
     for (int i = 0; i < 4; ++i)
         draw_hill(hills[i]);
@@ -179,7 +179,7 @@ const char* const palm_large[] = {
     "....gg....ggggg....gg...",
     "...gg....gg.g.gg....gg..",
     "...g....gg..g..gg....gg.",
-    "........g...g...g.....g.",
+    "........g...g...g......g",
     ".............k..........",
     ".............k..........",
     ".............k..........",

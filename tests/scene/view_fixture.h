@@ -1,0 +1,80 @@
+// A fresh screen and small holes built in code for the 3-D view, frame,
+// meter, ball and panel tests.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "app/game_state.h"
+#include "course/hole_model.h"
+#include "display/draw.h"
+#include "display/text.h"
+#include "display/video.h"
+#include "platform/test_host.h"
+#include "scene/camera.h"
+#include "scene/trees.h"
+#include "shot/meter.h"
+#include "shot/wind.h"
+
+inline void fresh_view()
+{
+    reset_game_state();
+    test_host_reset();
+    video_init();
+    build_glyph_table(&glyph_table);
+    init_dither_source();
+    reset_pages();
+    init_view_constants();
+    build_meter_arrow();
+    hole = HoleModel{};
+    wind = WindState{};
+    green_slope = GreenSlope{};
+    tree_slot_count = 0;
+    swing_meter = SwingMeter{};
+}
+
+// Appends a polygon as the loader stores it (corners turning the loader's
+// way: positive cross product of the first three).
+inline void add_polygon(std::initializer_list<HolePoint> corners, uint8_t colour)
+{
+    int header = hole.slot_count;
+    hole.polygon_slots[header] = PolygonSlot{static_cast<int16_t>(corners.size()), colour};
+    int i = header + 1;
+    for (HolePoint c : corners)
+        hole.polygon_slots[i++] = PolygonSlot{c.x, c.y};
+    hole.slot_count = static_cast<int16_t>(i);
+    ++hole.polygon_count;
+}
+
+inline void add_tree(int16_t x, int16_t y)
+{
+    hole.trees[hole.tree_count++] = HolePoint{x, y};
+}
+
+inline uint8_t drawn(int x, int y) { return page_pixel(page_state.draw_base, x, y); }
+
+// Fills all of DrawPage with one colour.
+inline void paint_page(uint8_t colour)
+{
+    set_fill_colour(colour);
+    fill_block(draw_page_offset(), page_bytes, 0, 1);
+    end_fill_colour();
+}
+
+// The glyph shown in the text cell at (row, byte) of DrawPage, taking pixels
+// of colour ink as ink; -1 when no glyph matches. An untouched cell reads as
+// the blank glyph.
+inline int cell_glyph(int row, int byte, uint8_t ink)
+{
+    for (int g = 0; g < glyph_count; ++g) {
+        bool same = true;
+        for (int r = 0; r < 8 && same; ++r)
+            for (int b = 0; b < 8 && same; ++b) {
+                bool set = (glyph_table.rows[8 * g + r] & (0x80 >> b)) != 0;
+                same = set == (drawn(8 * byte + b, row + r) == ink);
+            }
+        if (same)
+            return g;
+    }
+    return -1;
+}

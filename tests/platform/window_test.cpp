@@ -1,0 +1,195 @@
+// The windowed host under SDL's dummy video and audio drivers: the window,
+// what it presents, and how keyboard events become the game's key codes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "display/video.h"
+#include "platform/host.h"
+#include "platform/host_control.h"
+#include "platform/present.h"
+#include "platform/sdl/window_host.h"
+#include "platform/sdl/window_internal.h"
+#include "platform/test_host.h"
+
+namespace {
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        video_init();
+        HostOptions options{};
+        options.scale = 1;
+        char error[256] = "";
+        ASSERT_TRUE(host_start(host_mode_window, &options, nullptr, window_backend(), error, sizeof error))
+            << error;
+    }
+    void TearDown() override
+    {
+        window_backend()->close();
+        test_host_reset();
+    }
+};
+
+uint32_t output_pixel(int x, int y)
+{
+    uint32_t px = 0;
+    SDL_Rect r{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(window_renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0) << SDL_GetError();
+    return px;
+}
+
+TEST_F(Window, ShowsTheShownPageAndPresentsOnlyChanges)
+{
+    ASSERT_NE(window_handle(), nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window_handle()), "golvantrix");
+    EXPECT_TRUE(SDL_GetWindowFlags(window_handle()) & SDL_WINDOW_RESIZABLE);
+
+    // Page 1 red with a yellow left half; page 0 stays black.
+    set_fill_colour(4);
+    fill_block(page1_offset, page_bytes, 0, 1);
+    set_fill_colour(14);
+    fill_block(page1_offset, 40, 80, 350);
+    end_fill_colour();
+    host_wait_retrace();  // takes the window's first events (shown, exposed)
+    host_wait_retrace();
+    int before = window_presents();
+    host_wait_retrace();
+    EXPECT_EQ(window_presents(), before);  // page 0 is shown and did not change
+    flip_pages();
+    host_wait_retrace();
+    EXPECT_EQ(window_presents(), before + 1);
+    host_wait_retrace();
+    EXPECT_EQ(window_presents(), before + 1);
+
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window_renderer(), &w, &h);
+    EXPECT_EQ(w * 3, h * 4);  // the page is shown at 4:3
+    EXPECT_EQ(output_pixel(w / 4, h / 2), ega_palette_argb[14]);
+    EXPECT_EQ(output_pixel(3 * w / 4, h / 2), ega_palette_argb[4]);
+    EXPECT_EQ(output_pixel(w / 2 - 1, 0), ega_palette_argb[14]);  // sharp edge
+    EXPECT_EQ(output_pixel(w / 2, h - 1), ega_palette_argb[4]);
+}
+
+SDL_Event key_down(SDL_Scancode sc, Uint16 mod = 0)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event text(const char* t)
+{
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", t);
+    return e;
+}
+
+TEST(WindowKeys, EventsBecomeTheGameKeyCodes)
+{
+    const struct {
+        SDL_Scancode sc;
+        Uint16 mod;
+        int key;
+    } keys[] = {
+        {SDL_SCANCODE_UP, 0, 0xC8},       {SDL_SCANCODE_DOWN, 0, 0xD0},     {SDL_SCANCODE_LEFT, 0, 0xCB},
+        {SDL_SCANCODE_RIGHT, 0, 0xCD},    {SDL_SCANCODE_PAGEUP, 0, 0xC9},   {SDL_SCANCODE_PAGEDOWN, 0, 0xD1},
+        {SDL_SCANCODE_HOME, 0, 0xC7},     {SDL_SCANCODE_END, 0, 0xCF},      {SDL_SCANCODE_RETURN, 0, 13},
+        {SDL_SCANCODE_KP_ENTER, 0, 13},   {SDL_SCANCODE_BACKSPACE, 0, 8},   {SDL_SCANCODE_ESCAPE, 0, 27},
+        {SDL_SCANCODE_TAB, 0, 9},         {SDL_SCANCODE_UP, KMOD_NUM, 0xC8},
+        // Keypad: cursor keys with Num Lock off, digits with it on.
+        {SDL_SCANCODE_KP_8, 0, 0xC8},     {SDL_SCANCODE_KP_2, 0, 0xD0},     {SDL_SCANCODE_KP_4, 0, 0xCB},
+        {SDL_SCANCODE_KP_6, 0, 0xCD},     {SDL_SCANCODE_KP_9, 0, 0xC9},     {SDL_SCANCODE_KP_3, 0, 0xD1},
+        {SDL_SCANCODE_KP_7, 0, 0xC7},     {SDL_SCANCODE_KP_1, 0, 0xCF},     {SDL_SCANCODE_KP_5, 0, -1},
+        {SDL_SCANCODE_KP_8, KMOD_NUM, '8'}, {SDL_SCANCODE_KP_0, KMOD_NUM, '0'},
+        {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, '.'},
+        // Printable keys come as text, not from the key itself.
+        {SDL_SCANCODE_A, KMOD_SHIFT, -1}, {SDL_SCANCODE_SPACE, 0, -1},      {SDL_SCANCODE_LSHIFT, 0, -1},
+    };
+    for (const auto& k : keys) {
+        KeyMapState state{};
+        SDL_Event e = key_down(k.sc, k.mod);
+        EXPECT_EQ(window_map_key(&e, &state), k.key) << SDL_GetScancodeName(k.sc) << " mod " << k.mod;
+    }
+    KeyMapState state{};
+    for (const char* t : {"A", "!", "?", "~", " ", "a", "#"}) {
+        SDL_Event e = text(t);
+        EXPECT_EQ(window_map_key(&e, &state), static_cast<unsigned char>(t[0])) << t;
+    }
+    SDL_Event accented = text("\xC3\xA9");
+    EXPECT_EQ(window_map_key(&accented, &state), -1);
+
+    // A keypad digit's own text event is not a second key; later text is.
+    SDL_Event pad = key_down(SDL_SCANCODE_KP_7, KMOD_NUM);
+    SDL_Event seven = text("7");
+    EXPECT_EQ(window_map_key(&pad, &state), '7');
+    EXPECT_EQ(window_map_key(&seven, &state), -1);
+    SDL_Event plain7 = key_down(SDL_SCANCODE_7);
+    EXPECT_EQ(window_map_key(&plain7, &state), -1);
+    EXPECT_EQ(window_map_key(&seven, &state), '7');
+
+    SDL_Event alt_enter = key_down(SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_TRUE(window_is_fullscreen_toggle(&alt_enter));
+    EXPECT_EQ(window_map_key(&alt_enter, &state), -1);
+    SDL_Event enter = key_down(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(window_is_fullscreen_toggle(&enter));
+}
+
+TEST_F(Window, TypedKeysReachTheGameAtTheNextPoll)
+{
+    SDL_Event events[] = {key_down(SDL_SCANCODE_PAGEDOWN), key_down(SDL_SCANCODE_A, KMOD_SHIFT), text("A"),
+                          key_down(SDL_SCANCODE_KP_4, KMOD_NUM), text("4"), key_down(SDL_SCANCODE_ESCAPE)};
+    for (SDL_Event& e : events)
+        SDL_PushEvent(&e);
+    host_wait_retrace();
+    uint16_t got[4];
+    for (uint16_t& k : got) {
+        ASSERT_TRUE(host_key_waiting());
+        k = host_read_key();
+    }
+    EXPECT_EQ(got[0], 0xD1);
+    EXPECT_EQ(got[1], 'A');
+    EXPECT_EQ(got[2], '4');
+    EXPECT_EQ(got[3], 27);
+}
+
+TEST(Present, DecodesPlanesToThePalette)
+{
+    video_init();
+    // Pixel x of byte 0 gets colour x (planes as bits), on page 0.
+    for (int p = 0; p < 4; ++p) {
+        uint8_t bits = 0;
+        for (int x = 0; x < 8; ++x)
+            if (x & (1 << p))
+                bits = static_cast<uint8_t>(bits | (0x80 >> x));
+        video.planes[p][80 * 349 + 79] = bits;
+        video.planes[p][page1_offset] = static_cast<uint8_t>(~bits);
+    }
+    static uint32_t out[640 * 350];
+    decode_shown_page(out, 640);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(out[640 * 349 + 632 + x], ega_palette_argb[x]) << x;
+    EXPECT_EQ(out[0], ega_palette_argb[0]);
+    EXPECT_EQ(shown_page_changed(), 1);
+    EXPECT_EQ(shown_page_changed(), 0);
+    video.display_start = page1_offset;
+    EXPECT_EQ(shown_page_changed(), 1);
+    decode_shown_page(out, 640);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(out[x], ega_palette_argb[15 - x]) << x;
+    video.planes[2][page1_offset + 27999] = 1;
+    EXPECT_EQ(shown_page_changed(), 1);
+    video.planes[2][0] = 1;  // the hidden page
+    EXPECT_EQ(shown_page_changed(), 0);
+    video_init();
+}
+
+} // namespace

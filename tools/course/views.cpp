@@ -390,6 +390,7 @@ int run_pictures(Picture p, int argc, char** argv)
     int height = rows * (cell_h + label_h) + (rows - 1) * gap;
     std::vector<uint8_t> sheet(static_cast<size_t>(width) * height, 8);
 
+    size_t drawn = 0;
     for (size_t i = 0; i < o.files.size(); ++i) {
         const char* path = o.files[i];
         const char* name = base_name(path);
@@ -397,6 +398,7 @@ int run_pictures(Picture p, int argc, char** argv)
             status = 1;
             continue;
         }
+        ++drawn;
         switch (p) {
         case Picture::preview: print_preview(name); break;
         case Picture::view: draw_view_picture(name, o); break;
@@ -408,6 +410,8 @@ int run_pictures(Picture p, int argc, char** argv)
             label_cell(cell, width, cell_w, name);
         copy_shown(cell + static_cast<size_t>(label_h) * width, width, shrink);
     }
+    if (drawn == 0)
+        return 1;  // nothing to show: no picture rather than an empty one
     if (!write_png_indexed(o.png, sheet.data(), width, height)) {
         std::fprintf(stderr, "%s: cannot be written\n", o.png);
         return 1;

@@ -236,7 +236,7 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys,
     if (record_path[0]) {
         run.record = std::fopen(record_path, "w");
         if (!run.record) {
-            std::snprintf(error, error_cap, "cannot write the recording '%s': %s", record_path,
+            std::snprintf(error, error_cap, "cannot write the recording '%.100s': %s", record_path,
                           std::strerror(errno));
             return 0;
         }

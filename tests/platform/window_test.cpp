@@ -2,6 +2,7 @@
 // what it presents, and how keyboard events become the game's key codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -159,6 +160,60 @@ TEST_F(Window, TypedKeysReachTheGameAtTheNextPoll)
     EXPECT_EQ(got[1], 'A');
     EXPECT_EQ(got[2], '4');
     EXPECT_EQ(got[3], 27);
+}
+
+TEST(WindowSound, SquareWaveStartsAndStopsAtItsTicksWithoutClicks)
+{
+    const int rate = 48000;
+    const double samples_per_tick = rate / 70.0;
+    static int16_t out[rate];
+    // The game's clock moves a tick at a time and sound follows it.
+    auto play_ticks = [&](int from, int to, int16_t* into) {
+        int done = 0;
+        for (int t = from + 1; t <= to; ++t) {
+            window_audio_clock(t * 64);
+            int upto = static_cast<int>((t - from) * samples_per_tick);
+            window_audio_render(into + done, upto - done);
+            done = upto;
+        }
+        return done;
+    };
+    window_audio_reset(0, 0);
+    window_audio_event(2712, 2 * 64);  // 1193182 / 2712 = 440 Hz, queued ahead
+    window_audio_event(0, 8 * 64);
+    window_audio_clock(0);
+    const int n = play_ticks(0, 10, out);
+    const int on = static_cast<int>(2 * samples_per_tick);
+    const int off = static_cast<int>(8 * samples_per_tick);
+    int first = -1, last = -1, peak = 0, crossings = 0;
+    for (int i = 0; i < n; ++i) {
+        if (out[i] != 0 && first < 0)
+            first = i;
+        if (out[i] != 0)
+            last = i;
+        peak = std::max(peak, std::abs(static_cast<int>(out[i])));
+        if (i > 0 && (out[i - 1] < 0) != (out[i] < 0) && i > on + 100 && i < off)
+            ++crossings;
+    }
+    EXPECT_NEAR(first, on, 2);
+    EXPECT_NEAR(last, off + 96, 3);                      // a 2 ms fade after the stop
+    EXPECT_LT(std::abs(static_cast<int>(out[first])), 200);  // a fade in, not a click
+    EXPECT_GT(peak, 3000);
+    EXPECT_LT(peak, 6000);                               // a comfortable level
+    double seconds = (off - on - 100) / static_cast<double>(rate);
+    EXPECT_NEAR(crossings / 2.0 / seconds, 440.0, 15.0);
+
+    // While the game holds its clock the sound holds too: a stop queued for a
+    // later time is not played early.
+    window_audio_reset(0, 0);
+    window_audio_event(4541, 0);
+    window_audio_event(0, 3 * 64);
+    window_audio_clock(0);
+    play_ticks(0, 2, out);
+    window_audio_render(out, static_cast<int>(3 * samples_per_tick));  // the game is late
+    EXPECT_NE(out[static_cast<int>(2.5 * samples_per_tick)], 0);
+    play_ticks(2, 4, out);
+    EXPECT_EQ(out[static_cast<int>(1.8 * samples_per_tick)], 0);
 }
 
 TEST(Present, DecodesPlanesToThePalette)

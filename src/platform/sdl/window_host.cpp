@@ -216,15 +216,42 @@ void service(int64_t now_units)
 
 void speaker(uint16_t divisor, int64_t now_units)
 {
-    if (!win.audio)
-        return;
-    game_units.store(now_units, std::memory_order_relaxed);
+    if (win.audio)
+        window_audio_event(divisor, now_units);
+}
+
+} // namespace
+
+void window_audio_event(uint16_t divisor, int64_t now_units)
+{
+    if (now_units > game_units.load(std::memory_order_relaxed))
+        game_units.store(now_units, std::memory_order_relaxed);
     uint32_t w = events_written.load(std::memory_order_relaxed);
     if (w - events_read.load(std::memory_order_acquire) >= event_ring)
         return;
     events[w % event_ring] = SpeakerEvent{now_units, divisor};
     events_written.store(w + 1, std::memory_order_release);
 }
+
+void window_audio_reset(int64_t start_units, int64_t game_now)
+{
+    events_written = 0;
+    events_read = 0;
+    game_units = game_now;
+    audio_units = static_cast<double>(start_units);
+    audio_started = 1;
+    phase = 0;
+    envelope = 0;
+    frequency = 0;
+    tone_on = 0;
+}
+
+void window_audio_clock(int64_t game_now)
+{
+    game_units.store(game_now, std::memory_order_relaxed);
+}
+
+namespace {
 
 void destroy_window()
 {

@@ -20,5 +20,10 @@ int window_presents();
 SDL_Renderer* window_renderer();
 SDL_Window* window_handle();
 
-// The square wave: samples for the speaker events up to the given time.
+// The speaker as sound: events are queued with their virtual times and the
+// audio thread renders them, never running ahead of the game's clock.
 void window_audio_render(int16_t* out, int samples);
+void window_audio_event(uint16_t divisor, int64_t now_units);
+// For tests: sound starts at start_units with the game's clock at game_now.
+void window_audio_reset(int64_t start_units, int64_t game_now);
+void window_audio_clock(int64_t game_now);

@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "app/random.h"
 #include "display/draw.h"
+#include "display/video.h"
 
 TreeSlot tree_slots[max_trees];
 int16_t tree_slot_count;
@@ -22,19 +23,21 @@ constexpr uint8_t colour_needle_accent = 9;
 
 int16_t i16(int v) { return static_cast<int16_t>(v); }
 
-// A run of pixels on one row, not clipped to the window: only what lies on
-// the page is drawn.
-void page_run(int x0, int x1, int y, uint8_t colour)
+// Colours the pixels of mask in one byte of DrawPage, the others kept: the
+// read loads the latches, the masked pixels are cleared in every plane and
+// then set in the colour's planes. Bytes off the page are left alone.
+void colour_bits(int row, int byte, uint8_t mask, uint8_t colour)
 {
-    if (y < 0 || y >= 350)
+    if (mask == 0 || row < 0 || row >= 350 || byte < 0 || byte >= 80)
         return;
-    if (x0 < 0)
-        x0 = 0;
-    if (x1 > 640)
-        x1 = 640;
-    if (x0 >= x1)
-        return;
-    fill_span_bits(static_cast<uint16_t>(80 * y + x0 / 8), i16(x0 % 8), i16(x1 - x0), colour);
+    const auto at = static_cast<uint16_t>(draw_page_offset() + 80 * row + byte);
+    video.bit_mask = mask;
+    video_read(at);
+    video_write(at, 0x00);
+    set_plane_mask(colour);
+    video_write(at, 0xFF);
+    set_plane_mask(15);
+    video.bit_mask = 0xFF;
 }
 
 void frond(int y, int a, int b)
@@ -163,25 +166,17 @@ void palm_crown(int x, int left, int h, int c)
 
 void stamp_needles(int16_t x, int16_t y)
 {
+    // The clump starts on a byte boundary, so each of its rows is two whole
+    // bytes of pixels: colour the set bits of each byte in one go.
     const int X = x & ~7;  // down to a multiple of 8, also for negative x
-    page_run(X + 5, X + 6, y - 6, colour_needle_accent);
-    page_run(X + 8, X + 9, y - 5, colour_needle_accent);
-    page_run(X + 11, X + 12, y - 5, colour_needle_accent);
-    page_run(X + 6, X + 7, y - 4, colour_needle_accent);
+    const int byte = X >> 3;
+    const uint8_t accent_rows[3][2] = {{0x04, 0x00}, {0x00, 0x90}, {0x02, 0x00}};  // rows y-6, y-5, y-4
+    for (int i = 0; i < 3; ++i)
+        for (int b = 0; b < 2; ++b)
+            colour_bits(y - 6 + i, byte + b, accent_rows[i][b], colour_needle_accent);
     for (int k = 0; k < 12; ++k) {
-        const unsigned bits = needle_pattern[k];
-        int col = 0;
-        while (col < 16) {
-            if (!(bits & (0x8000u >> col))) {
-                ++col;
-                continue;
-            }
-            int end = col;
-            while (end < 16 && (bits & (0x8000u >> end)))
-                ++end;
-            page_run(X + col, X + end, y - k, colour_crown);
-            col = end;
-        }
+        colour_bits(y - k, byte, static_cast<uint8_t>(needle_pattern[k] >> 8), colour_crown);
+        colour_bits(y - k, byte + 1, static_cast<uint8_t>(needle_pattern[k] & 0xFF), colour_crown);
     }
 }
 

@@ -204,7 +204,7 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
                     FAIL("bad shot name '%s' (letters, digits, '-', '_' and '.', at most 59)", shown);
                 if (out->shot_count >= keyscript_max_shots)
                     FAIL("too many shots (at most %d)", keyscript_max_shots);
-                std::snprintf(out->shot_names[out->shot_count], keyscript_name_bytes, "%s", arg);
+                std::memcpy(out->shot_names[out->shot_count], arg, std::strlen(arg) + 1);  // checked above
                 pending_shot = out->shot_count++;
                 if (!pending_word) {
                     pending_word = "shot";

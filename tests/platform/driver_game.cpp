@@ -79,7 +79,7 @@ void driver_game()
         }
         game.current_hole = static_cast<int16_t>(hole);
         game.tree_kind = static_cast<int16_t>(game.random_state);
-        std::snprintf(game.current_hole_name, sizeof game.current_hole_name, "drv.%d", hole + 1);
+        std::snprintf(game.current_hole_name, sizeof game.current_hole_name, "drv.%d", (hole + 1) % 100);
         draw_picture(hole);
     }
     text_mode();

@@ -9,7 +9,7 @@
 #include "scene/camera.h"
 #include "scene/trees.h"
 
-// Lie penalties by the colour under the ball.
+// Terrain colours that mean something for the lie under the ball.
 constexpr uint8_t colour_fairway = 2;
 constexpr uint8_t colour_green = 10;
 constexpr uint8_t colour_sand = 15;

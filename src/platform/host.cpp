@@ -35,6 +35,7 @@ struct HostRun {
     int64_t last_read;        // time the previous key was read
     int64_t idle_start;       // first empty poll since the last key, or -1
     int empty_streak;         // consecutive empty polls since the last key
+    int polled;               // a key poll since the last retrace
     uint16_t buffer[keyboard_buffer_keys + 1];
     int buffer_head;
     int buffer_count;
@@ -365,6 +366,11 @@ unsigned host_state_json(int how, int64_t ticks, char* out, unsigned cap)
 
 void host_wait_retrace()
 {
+    // A tick without a poll: the game is busy, not waiting for a key, so
+    // the idle time of a finished script counts from its next poll.
+    if (!run.polled)
+        run.idle_start = -1;
+    run.polled = 0;
     run.now = (run.now / units_per_tick + 1) * units_per_tick;
     check_tick_limit();
     service();
@@ -373,6 +379,7 @@ void host_wait_retrace()
 
 int host_key_waiting()
 {
+    run.polled = 1;
     deliver_due();
     if (run.buffer_count > 0) {
         run.empty_streak = 0;

@@ -106,6 +106,13 @@ TEST(KeyDelivery, IdleTestHostAnswersEscAfterTenSeconds)
     test_host_reset();
     EXPECT_EQ(host_read_key(), 27);
     EXPECT_EQ(test_host_ticks(), 700u);
+    // Ticks without polls (an animation, a tune) are not waiting for a key.
+    for (int i = 0; i < 100; ++i)
+        host_key_waiting();
+    for (int i = 0; i < 1000; ++i)
+        host_wait_retrace();
+    EXPECT_EQ(host_read_key(), 27);
+    EXPECT_EQ(test_host_ticks(), 1701u + 700u);  // from the first poll after them
 }
 
 TEST(KeyDelivery, SameScriptGivesTheSameGame)

@@ -23,21 +23,18 @@ constexpr uint8_t colour_needle_accent = 9;
 
 int16_t i16(int v) { return static_cast<int16_t>(v); }
 
-// Colours the pixels of mask in one byte of DrawPage, the others kept: the
-// read loads the latches, the masked pixels are cleared in every plane and
-// then set in the colour's planes. Bytes off the page are left alone.
-void colour_bits(int row, int byte, uint8_t mask, uint8_t colour)
+// Colours the pixels of mask in one byte of DrawPage, the others kept. The
+// caller has set the fill colour: the read loads the latches, and one write
+// through the bit mask puts the colour on the masked pixels in every plane
+// while the latches give the others back. Bytes off the page are left alone.
+void colour_bits(uint16_t base, int row, int byte, uint8_t mask)
 {
     if (mask == 0 || row < 0 || row >= 350 || byte < 0 || byte >= 80)
         return;
-    const auto at = static_cast<uint16_t>(draw_page_offset() + 80 * row + byte);
+    const auto at = static_cast<uint16_t>(base + 80 * row + byte);
     video.bit_mask = mask;
     video_read(at);
-    video_write(at, 0x00);
-    set_plane_mask(colour);
-    video_write(at, 0xFF);
-    set_plane_mask(15);
-    video.bit_mask = 0xFF;
+    video_write(at, 0);
 }
 
 void frond(int y, int a, int b)
@@ -167,17 +164,22 @@ void palm_crown(int x, int left, int h, int c)
 void stamp_needles(int16_t x, int16_t y)
 {
     // The clump starts on a byte boundary, so each of its rows is two whole
-    // bytes of pixels: colour the set bits of each byte in one go.
+    // bytes of pixels: the set bits of each byte are coloured in one write.
     const int X = x & ~7;  // down to a multiple of 8, also for negative x
     const int byte = X >> 3;
+    const uint16_t base = draw_page_offset();
     const uint8_t accent_rows[3][2] = {{0x04, 0x00}, {0x00, 0x90}, {0x02, 0x00}};  // rows y-6, y-5, y-4
+    set_fill_colour(colour_needle_accent);
     for (int i = 0; i < 3; ++i)
         for (int b = 0; b < 2; ++b)
-            colour_bits(y - 6 + i, byte + b, accent_rows[i][b], colour_needle_accent);
+            colour_bits(base, y - 6 + i, byte + b, accent_rows[i][b]);
+    set_fill_colour(colour_crown);
     for (int k = 0; k < 12; ++k) {
-        colour_bits(y - k, byte, static_cast<uint8_t>(needle_pattern[k] >> 8), colour_crown);
-        colour_bits(y - k, byte + 1, static_cast<uint8_t>(needle_pattern[k] & 0xFF), colour_crown);
+        colour_bits(base, y - k, byte, static_cast<uint8_t>(needle_pattern[k] >> 8));
+        colour_bits(base, y - k, byte + 1, static_cast<uint8_t>(needle_pattern[k] & 0xFF));
     }
+    end_fill_colour();
+    video.bit_mask = 0xFF;
 }
 
 void draw_tree(TreeSlot* slot)

@@ -99,6 +99,7 @@ void toggle_fullscreen()
 {
     win.fullscreen = !win.fullscreen;
     SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);  // the game has no use for a mouse
     win.dirty = 1;
 }
 
@@ -176,6 +177,8 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
         return 0;
     }
     SDL_RenderSetLogicalSize(win.renderer, logical_width, logical_height);
+    if (win.fullscreen)
+        SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
 
     if (!o->mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {

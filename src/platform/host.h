@@ -1,6 +1,11 @@
 // What the game core asks of the machine it runs on: retrace ticks, the
 // keyboard, the speaker, the text screen. The host (windowed or headless) is
 // chosen once at start; the core only ever calls these functions.
+//
+// Time is a virtual clock of 70 ticks a second, counted in 1/64 ticks: a
+// retrace moves it to the next whole tick and a key poll that finds nothing
+// moves it by 1/64 tick. A window keeps it in step with the wall clock;
+// headless runs never wait, and give the same game for the same keys.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +24,6 @@ void host_speaker(uint16_t divisor);
 void host_text_mode();
 // Text written on the text screen.
 void host_text_out(const char* text);
-// How many status reads a display period allows (for the speed calibration).
+// How many status reads the rest of a display period allows (for the speed
+// calibration); returns at the start of the next retrace, like the count.
 int32_t host_polls_per_retrace();

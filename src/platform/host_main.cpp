@@ -237,6 +237,8 @@ int host_main(int argc, char** argv, void (*game)(), const WindowBackend* window
         if (!keyscript_parse(text.data(), text.size(), options.keys_path, &script, error, sizeof error))
             return fail(error);
         keys = &script;
+        if (script.shot_count > 0 && !options.shots_dir)
+            std::fprintf(stderr, "golvantrix: no --shots folder: the pictures of the key script are not taken\n");
     }
     if (options.shots_dir && !make_dirs(options.shots_dir)) {
         std::snprintf(error, sizeof error, "cannot make the shots folder '%s'", options.shots_dir);

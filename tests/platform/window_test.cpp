@@ -167,7 +167,7 @@ TEST(WindowSound, SquareWaveStartsAndStopsAtItsTicksWithoutClicks)
     const int rate = 48000;
     const double samples_per_tick = rate / 70.0;
     static int16_t out[rate];
-    // The game's clock moves a tick at a time and sound follows it.
+    // The game's clock moves a tick at a time; sound plays two ticks behind.
     auto play_ticks = [&](int from, int to, int16_t* into) {
         int done = 0;
         for (int t = from + 1; t <= to; ++t) {
@@ -178,13 +178,13 @@ TEST(WindowSound, SquareWaveStartsAndStopsAtItsTicksWithoutClicks)
         }
         return done;
     };
-    window_audio_reset(0, 0);
+    window_audio_reset(-2 * 64, 0);
     window_audio_event(2712, 2 * 64);  // 1193182 / 2712 = 440 Hz, queued ahead
     window_audio_event(0, 8 * 64);
     window_audio_clock(0);
-    const int n = play_ticks(0, 10, out);
-    const int on = static_cast<int>(2 * samples_per_tick);
-    const int off = static_cast<int>(8 * samples_per_tick);
+    const int n = play_ticks(0, 12, out);
+    const int on = static_cast<int>(4 * samples_per_tick);
+    const int off = static_cast<int>(10 * samples_per_tick);
     int first = -1, last = -1, peak = 0, crossings = 0;
     for (int i = 0; i < n; ++i) {
         if (out[i] != 0 && first < 0)
@@ -196,24 +196,25 @@ TEST(WindowSound, SquareWaveStartsAndStopsAtItsTicksWithoutClicks)
             ++crossings;
     }
     EXPECT_NEAR(first, on, 2);
-    EXPECT_NEAR(last, off + 96, 3);                      // a 2 ms fade after the stop
+    EXPECT_NEAR(last, off + 96, 3);                          // a 2 ms fade after the stop
     EXPECT_LT(std::abs(static_cast<int>(out[first])), 200);  // a fade in, not a click
     EXPECT_GT(peak, 3000);
-    EXPECT_LT(peak, 6000);                               // a comfortable level
+    EXPECT_LT(peak, 6000);  // a comfortable level
     double seconds = (off - on - 100) / static_cast<double>(rate);
     EXPECT_NEAR(crossings / 2.0 / seconds, 440.0, 15.0);
 
-    // While the game holds its clock the sound holds too: a stop queued for a
+    // While the game is held up the speaker holds too: a stop queued for a
     // later time is not played early.
-    window_audio_reset(0, 0);
+    window_audio_reset(-2 * 64, 0);
     window_audio_event(4541, 0);
     window_audio_event(0, 3 * 64);
     window_audio_clock(0);
     play_ticks(0, 2, out);
-    window_audio_render(out, static_cast<int>(3 * samples_per_tick));  // the game is late
-    EXPECT_NE(out[static_cast<int>(2.5 * samples_per_tick)], 0);
+    window_audio_render(out, static_cast<int>(3 * samples_per_tick));  // no news from the game
+    EXPECT_NE(out[static_cast<int>(2.9 * samples_per_tick)], 0);
     play_ticks(2, 4, out);
-    EXPECT_EQ(out[static_cast<int>(1.8 * samples_per_tick)], 0);
+    EXPECT_NE(out[static_cast<int>(0.8 * samples_per_tick)], 0);
+    EXPECT_EQ(out[static_cast<int>(1.5 * samples_per_tick)], 0);
 }
 
 TEST(Present, DecodesPlanesToThePalette)

@@ -47,7 +47,9 @@ Window win = {};
 SpeakerEvent events[event_ring];
 std::atomic<uint32_t> events_written{0};
 std::atomic<uint32_t> events_read{0};
-std::atomic<int64_t> game_units{0};
+std::atomic<int64_t> game_units{0};     // the game's clock when last told
+std::atomic<int64_t> game_told_ns{0};   // and the wall time it was told
+int follow_wall = 1;                    // tests step the clock by hand
 double audio_units = 0;
 int audio_started = 0;
 double phase = 0;
@@ -60,6 +62,12 @@ int64_t wall_ns()
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void tell_game_clock(int64_t units)
+{
+    game_told_ns.store(wall_ns(), std::memory_order_relaxed);
+    game_units.store(units, std::memory_order_release);
 }
 
 double poly_blep(double t, double dt)
@@ -192,6 +200,7 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
         events_written = 0;
         events_read = 0;
         audio_started = 0;
+        follow_wall = 1;
         win.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (win.audio)
             SDL_PauseAudioDevice(win.audio, 0);
@@ -208,7 +217,7 @@ void service(int64_t now_units)
 {
     if (!win.window)
         return;
-    game_units.store(now_units, std::memory_order_relaxed);
+    tell_game_clock(now_units);
     take_events();
     if (shown_page_changed() || win.dirty) {
         win.dirty = 0;
@@ -228,7 +237,7 @@ void speaker(uint16_t divisor, int64_t now_units)
 void window_audio_event(uint16_t divisor, int64_t now_units)
 {
     if (now_units > game_units.load(std::memory_order_relaxed))
-        game_units.store(now_units, std::memory_order_relaxed);
+        tell_game_clock(now_units);
     uint32_t w = events_written.load(std::memory_order_relaxed);
     if (w - events_read.load(std::memory_order_acquire) >= event_ring)
         return;
@@ -238,9 +247,10 @@ void window_audio_event(uint16_t divisor, int64_t now_units)
 
 void window_audio_reset(int64_t start_units, int64_t game_now)
 {
+    follow_wall = 0;
     events_written = 0;
     events_read = 0;
-    game_units = game_now;
+    tell_game_clock(game_now);
     audio_units = static_cast<double>(start_units);
     audio_started = 1;
     phase = 0;
@@ -251,7 +261,7 @@ void window_audio_reset(int64_t start_units, int64_t game_now)
 
 void window_audio_clock(int64_t game_now)
 {
-    game_units.store(game_now, std::memory_order_relaxed);
+    tell_game_clock(game_now);
 }
 
 namespace {
@@ -395,18 +405,24 @@ SDL_Window* window_handle()
 void window_audio_render(int16_t* out, int samples)
 {
     const double step = static_cast<double>(units_per_second) / audio_rate;
-    const int64_t game = game_units.load(std::memory_order_relaxed);
-    if (!audio_started) {
-        audio_units = static_cast<double>(game) - 2 * units_per_tick;
-        audio_started = 1;
-    }
-    // Stay a little behind the game's clock: never ahead of it (a held game
-    // holds the tone), and never so far behind that sound lags the picture.
-    if (audio_units < static_cast<double>(game - 6 * units_per_tick))
-        audio_units = static_cast<double>(game - 2 * units_per_tick);
+    const double lag = 2.0 * units_per_tick;
+    // The game tells its clock about once a tick; between times it runs on
+    // with the wall clock, though never past the next tick untold.
+    const int64_t told = game_units.load(std::memory_order_acquire);
+    const int64_t since = wall_ns() - game_told_ns.load(std::memory_order_relaxed);
+    double ran = since > 0 && follow_wall ? static_cast<double>(since) * units_per_second / 1e9 : 0.0;
+    const double game = static_cast<double>(told) + (ran < units_per_tick ? ran : units_per_tick);
+    // Sound plays two ticks behind the game, so that every switching is
+    // known before its time comes; after a stall or a drift of more than
+    // 1.5 ticks it steps back to that distance. It never passes the game's
+    // clock: while the game is held up, the speaker holds what it is doing.
+    const double slack = 1.5 * units_per_tick;
+    if (!audio_started || audio_units < game - lag - slack || audio_units > game - lag + slack)
+        audio_units = game - lag;
+    audio_started = 1;
     const double ramp = 1.0 / ramp_samples;
     for (int i = 0; i < samples; ++i) {
-        double t = audio_units < static_cast<double>(game) ? audio_units : static_cast<double>(game);
+        double t = audio_units;
         uint32_t r = events_read.load(std::memory_order_relaxed);
         while (r != events_written.load(std::memory_order_acquire) &&
                static_cast<double>(events[r % event_ring].units) <= t) {
@@ -433,7 +449,7 @@ void window_audio_render(int16_t* out, int samples)
             phase -= std::floor(phase);
         }
         out[i] = static_cast<int16_t>(std::lround(v * envelope * volume * 32767.0));
-        if (audio_units < static_cast<double>(game))
+        if (audio_units + step <= game)
             audio_units += step;
     }
 }

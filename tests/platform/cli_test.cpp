@@ -10,6 +10,8 @@
 #include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
 
 #include "platform/host_main.h"
 #include "support/support.h"
@@ -194,5 +196,41 @@ TEST(Program, RecordingReplaysHeadlessAndInAWindow)
     EXPECT_TRUE(window.final_shot.empty());  // only headless runs end with final.png
 #endif
 }
+
+#ifdef GOLV_HAVE_WINDOW
+TEST(Program, ClosingTheWindowEndsTheProgramAtOnce)
+{
+    // SDL turns an interrupt into the same quit event as the window's close
+    // button; the program must stop at once with its recording whole.
+    std::string dir = out_dir("cli_close");
+    write_file(dir + "/two.keys", "1 2\n");
+    std::string rec = dir + "/rec.keys";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string keys = dir + "/two.keys";
+        execl(PLATFORM_DRIVER, PLATFORM_DRIVER, "--keys", keys.c_str(), "--record", rec.c_str(), "--mute",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    usleep(1500000);  // the two keys are played within the first ticks
+    kill(pid, SIGINT);
+    int status = 0;
+    for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        usleep(10000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "still running two seconds after the quit";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string recorded = read_file(rec);
+    EXPECT_NE(recorded.find(" 1\nat "), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.back(), '\n');
+}
+#endif
 
 } // namespace

@@ -40,11 +40,7 @@ uint16_t draw_address(int page_offset)
 void colour_byte_part(uint16_t at, uint8_t mask, uint8_t colour)
 {
     video.bit_mask = mask;
-    video_read(at);
-    set_plane_mask(15);
-    video_write(at, 0x00);
-    set_plane_mask(colour);
-    video_write(at, 0xFF);
+    video_colour_bits(at, mask, colour);
     set_plane_mask(15);
 }
 
@@ -83,8 +79,7 @@ void fill_full_bytes(uint16_t at, int count, uint8_t colour)
 {
     video.set_reset = colour & 15;
     video.enable_set_reset = 15;
-    for (int i = 0; i < count; ++i)
-        video_write(static_cast<uint16_t>(at + i), 0);
+    video_write_run(at, static_cast<uint16_t>(count), 0);
     video.enable_set_reset = 0;
 }
 
@@ -118,18 +113,15 @@ void fill_block_bits(uint16_t page_offset, int16_t first_bit, int16_t length, ui
 
     // Partial bytes: clear the masked pixels of every row, then set the
     // colour's planes on every row; each write follows a read of its byte.
+    // (Done as one pass per row with the same result: the latches end up
+    // holding the last row's byte with its masked pixels cleared, as the
+    // read before the last colouring write would have found it.)
     auto partial = [&](int dx, uint8_t mask) {
         video.bit_mask = mask;
-        set_plane_mask(15);
-        for (int r = 0; r < rows; ++r) {
-            video_read(row_at(r, dx));
-            video_write(row_at(r, dx), 0x00);
-        }
-        set_plane_mask(colour);
-        for (int r = 0; r < rows; ++r) {
-            video_read(row_at(r, dx));
-            video_write(row_at(r, dx), 0xFF);
-        }
+        for (int r = 0; r < rows; ++r)
+            video_colour_bits(row_at(r, dx), mask, colour);
+        for (int p = 0; p < 4; ++p)
+            video.latch[p] = static_cast<uint8_t>(video.latch[p] & ~mask);
         set_plane_mask(15);
     };
     if (s.has_head)
@@ -142,8 +134,7 @@ void fill_block_bits(uint16_t page_offset, int16_t first_bit, int16_t length, ui
         video.set_reset = colour & 15;
         video.enable_set_reset = 15;
         for (int r = 0; r < rows; ++r)
-            for (int i = 0; i < s.full; ++i)
-                video_write(row_at(r, s.full_start + i), 0);
+            video_write_run(row_at(r, s.full_start), static_cast<uint16_t>(s.full), 0);
         video.enable_set_reset = 0;
     }
 }

@@ -23,29 +23,31 @@ void idle_registers()
 
 } // namespace
 
-void video_write(uint16_t offset, uint8_t value)
+void video_write_run(uint16_t offset, uint16_t count, uint8_t value)
 {
+    // Every byte of the run gets the same planes, so each plane is worked
+    // out once and then laid down in one go. The bit mask mixes in the
+    // latches, which are the same for every byte of the run.
+    uint8_t plane_value[4];
     for (int p = 0; p < 4; ++p) {
-        if (!(video.map_mask & (1u << p)))
-            continue;
-        uint8_t stored;
         if (video.write_mode == 1) {
-            stored = video.latch[p];
+            plane_value[p] = video.latch[p];
         } else {
-            uint8_t n = value;
+            unsigned n = value;
             if (video.enable_set_reset & (1u << p))
-                n = (video.set_reset & (1u << p)) ? 0xFF : 0x00;
-            stored = static_cast<uint8_t>((n & video.bit_mask) | (video.latch[p] & ~video.bit_mask));
+                n = (video.set_reset & (1u << p)) ? 0xFFu : 0x00u;
+            plane_value[p] = static_cast<uint8_t>((n & video.bit_mask) | (video.latch[p] & ~video.bit_mask));
         }
-        video.planes[p][offset] = stored;
     }
-}
-
-uint8_t video_read(uint16_t offset)
-{
-    for (int p = 0; p < 4; ++p)
-        video.latch[p] = video.planes[p][offset];
-    return video.planes[video.read_map & 3][offset];
+    while (count > 0) {
+        uint32_t room = 65536u - offset;
+        uint16_t n = count < room ? count : static_cast<uint16_t>(room);
+        for (int p = 0; p < 4; ++p)
+            if (video.map_mask & (1u << p))
+                std::memset(&video.planes[p][offset], plane_value[p], n);
+        offset = static_cast<uint16_t>(offset + n);
+        count = static_cast<uint16_t>(count - n);
+    }
 }
 
 void video_init()
@@ -126,8 +128,7 @@ void fill_block(uint16_t offset, uint16_t width, uint16_t stride, uint16_t rows)
 {
     uint16_t row_start = offset;
     for (uint16_t r = 0; r < rows; ++r) {
-        for (uint16_t i = 0; i < width; ++i)
-            video_write(static_cast<uint16_t>(row_start + i), 0);
+        video_write_run(row_start, width, 0);
         row_start = static_cast<uint16_t>(row_start + stride);
     }
 }

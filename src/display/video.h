@@ -36,9 +36,57 @@ extern PageState page_state;
 extern float speed_factor;
 extern int16_t band_height;    // the view frame's ground band, set by reset_pages
 
-// Memory access through the register model.
-void video_write(uint16_t offset, uint8_t value);
-uint8_t video_read(uint16_t offset);
+// Memory access through the register model. A read loads all four latches
+// and returns the plane named by the read map select. A write changes the
+// planes of the map mask: in write mode 1 they take the latches; in write
+// mode 0 each takes the written byte (or its set/reset value where enabled)
+// in the pixels of the bit mask and its latch everywhere else.
+inline uint8_t video_read(uint16_t offset)
+{
+    video.latch[0] = video.planes[0][offset];
+    video.latch[1] = video.planes[1][offset];
+    video.latch[2] = video.planes[2][offset];
+    video.latch[3] = video.planes[3][offset];
+    return video.latch[video.read_map & 3];
+}
+
+inline void video_write(uint16_t offset, uint8_t value)
+{
+    const unsigned mask = video.map_mask;
+    const unsigned bits = video.bit_mask;
+    for (int p = 0; p < 4; ++p) {
+        if (!(mask & (1u << p)))
+            continue;
+        unsigned stored;
+        if (video.write_mode == 1) {
+            stored = video.latch[p];
+        } else {
+            unsigned n = value;
+            if (video.enable_set_reset & (1u << p))
+                n = (video.set_reset & (1u << p)) ? 0xFFu : 0x00u;
+            stored = (n & bits) | (video.latch[p] & ~bits);
+        }
+        video.planes[p][offset] = static_cast<uint8_t>(stored);
+    }
+}
+
+// A read of the byte at offset followed by a write that puts colour into the
+// pixels of mask and keeps the others, as a set/reset fill through the bit
+// mask does (map mask 15). The latches hold the byte as read, as after the
+// real sequence; the registers are not touched.
+inline void video_colour_bits(uint16_t offset, uint8_t mask, uint8_t colour)
+{
+    for (int p = 0; p < 4; ++p) {
+        uint8_t old = video.planes[p][offset];
+        video.latch[p] = old;
+        video.planes[p][offset] =
+            static_cast<uint8_t>((colour >> p) & 1u ? (old | mask) : (old & ~mask));
+    }
+}
+
+// The same byte written to count consecutive offsets (wrapping at the end of
+// video memory like single writes): what a block fill of one row does.
+void video_write_run(uint16_t offset, uint16_t count, uint8_t value);
 
 // Page and register operations.
 void video_init();

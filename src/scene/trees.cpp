@@ -27,14 +27,11 @@ int16_t i16(int v) { return static_cast<int16_t>(v); }
 // caller has set the fill colour: the read loads the latches, and one write
 // through the bit mask puts the colour on the masked pixels in every plane
 // while the latches give the others back. Bytes off the page are left alone.
-void colour_bits(uint16_t base, int row, int byte, uint8_t mask)
+void colour_bits(uint16_t base, int row, int byte, uint8_t mask, uint8_t colour)
 {
     if (mask == 0 || row < 0 || row >= 350 || byte < 0 || byte >= 80)
         return;
-    const auto at = static_cast<uint16_t>(base + 80 * row + byte);
-    video.bit_mask = mask;
-    video_read(at);
-    video_write(at, 0);
+    video_colour_bits(static_cast<uint16_t>(base + 80 * row + byte), mask, colour);
 }
 
 void frond(int y, int a, int b)
@@ -169,17 +166,13 @@ void stamp_needles(int16_t x, int16_t y)
     const int byte = X >> 3;
     const uint16_t base = draw_page_offset();
     const uint8_t accent_rows[3][2] = {{0x04, 0x00}, {0x00, 0x90}, {0x02, 0x00}};  // rows y-6, y-5, y-4
-    set_fill_colour(colour_needle_accent);
     for (int i = 0; i < 3; ++i)
         for (int b = 0; b < 2; ++b)
-            colour_bits(base, y - 6 + i, byte + b, accent_rows[i][b]);
-    set_fill_colour(colour_crown);
+            colour_bits(base, y - 6 + i, byte + b, accent_rows[i][b], colour_needle_accent);
     for (int k = 0; k < 12; ++k) {
-        colour_bits(base, y - k, byte, static_cast<uint8_t>(needle_pattern[k] >> 8));
-        colour_bits(base, y - k, byte + 1, static_cast<uint8_t>(needle_pattern[k] & 0xFF));
+        colour_bits(base, y - k, byte, static_cast<uint8_t>(needle_pattern[k] >> 8), colour_crown);
+        colour_bits(base, y - k, byte + 1, static_cast<uint8_t>(needle_pattern[k] & 0xFF), colour_crown);
     }
-    end_fill_colour();
-    video.bit_mask = 0xFF;
 }
 
 void draw_tree(TreeSlot* slot)

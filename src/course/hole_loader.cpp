@@ -400,3 +400,22 @@ int hole_polygon_header(int k)
     }
     return slot;
 }
+
+int next_hole_polygon(PolygonCursor* cursor, HolePolygon* polygon)
+{
+    int limit = hole.slot_count;
+    if (limit < 0 || limit > max_polygon_slots)
+        limit = max_polygon_slots;
+    if (cursor->index >= hole.polygon_count || cursor->slot < 0 || cursor->slot >= limit)
+        return 0;
+    const int header = cursor->slot;
+    const int count = hole.polygon_slots[header].a;
+    if (count < 0 || count > max_polygon_corners || header + 1 + count > limit)
+        return 0;
+    polygon->corner_count = static_cast<int16_t>(count);
+    polygon->colour = static_cast<uint8_t>(hole.polygon_slots[header].b & 0xFF);
+    polygon->corners = &hole.polygon_slots[header + 1];
+    cursor->slot = header + 1 + count;
+    ++cursor->index;
+    return 1;
+}

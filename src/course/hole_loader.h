@@ -68,3 +68,17 @@ void clear_hole_model();
 
 // Slot index of the header of polygon k (0-based, k < polygon_count), or -1.
 int hole_polygon_header(int k);
+
+// The complete polygons of the hole, walked in painting order: start with a
+// zeroed cursor and call next_hole_polygon until it returns 0 (after the
+// last polygon, or at a header that does not fit the store).
+struct HolePolygon {
+    int16_t corner_count;
+    uint8_t colour;               // the low byte of the header's colour word
+    const PolygonSlot* corners;   // corner_count slots of x, y
+};
+struct PolygonCursor {
+    int slot;
+    int index;
+};
+int next_hole_polygon(PolygonCursor* cursor, HolePolygon* polygon);

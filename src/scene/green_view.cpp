@@ -1,6 +1,7 @@
 #include "scene/green_view.h"
 
 #include "app/game_state.h"
+#include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/text.h"
 #include "display/video.h"
@@ -82,19 +83,14 @@ void draw_green_ground() {
 void draw_green_terrain() {
     ScreenPoint corners[max_polygon_points];
     ScreenPoint clipped[max_polygon_points];
-    int slot = 0;
-    for (int p = 0; p < hole.polygon_count; ++p) {
-        if (slot >= hole.slot_count || slot >= max_polygon_slots) break;
-        int count = hole.polygon_slots[slot].a;
-        uint8_t colour = static_cast<uint8_t>(hole.polygon_slots[slot].b & 0x0F);
-        if (count < 0 || count >= max_polygon_points || slot + count >= max_polygon_slots) break;
-        for (int i = 0; i < count; ++i) {
-            const PolygonSlot& corner = hole.polygon_slots[slot + 1 + i];
-            corners[i] = to_green_screen(corner.a, corner.b);
-        }
-        int16_t m = clip_to_window(corners, s16(count), clipped);
-        fill_polygon(clipped, m, colour);
-        slot += count + 1;
+    PolygonCursor cursor{};
+    HolePolygon polygon;
+    while (next_hole_polygon(&cursor, &polygon)) {
+        const int16_t count = polygon.corner_count;
+        for (int i = 0; i < count; ++i)
+            corners[i] = to_green_screen(polygon.corners[i].a, polygon.corners[i].b);
+        int16_t m = clip_to_window(corners, count, clipped);
+        fill_polygon(clipped, m, polygon.colour);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/game_state.h"
+#include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/text.h"
 #include "display/video.h"
@@ -55,18 +56,12 @@ void draw_map_ground() {
 
 void draw_map_terrain() {
     ScreenPoint corners[max_polygon_points];
-    int slot = 0;
-    for (int p = 0; p < hole.polygon_count; ++p) {
-        if (slot >= hole.slot_count || slot >= max_polygon_slots) break;
-        int count = hole.polygon_slots[slot].a;
-        uint8_t colour = static_cast<uint8_t>(hole.polygon_slots[slot].b & 0x0F);
-        if (count < 0 || count >= max_polygon_points || slot + count >= max_polygon_slots) break;
-        for (int i = 0; i < count; ++i) {
-            const PolygonSlot& corner = hole.polygon_slots[slot + 1 + i];
-            corners[i] = to_map(corner.a, corner.b);
-        }
-        fill_polygon(corners, s16(count), colour);
-        slot += count + 1;
+    PolygonCursor cursor{};
+    HolePolygon polygon;
+    while (next_hole_polygon(&cursor, &polygon)) {
+        for (int i = 0; i < polygon.corner_count; ++i)
+            corners[i] = to_map(polygon.corners[i].a, polygon.corners[i].b);
+        fill_polygon(corners, polygon.corner_count, polygon.colour);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scene/hole_view.h"
 
 #include "app/game_state.h"
+#include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/video.h"
 #include "scene/frame.h"
@@ -23,25 +24,13 @@ void draw_terrain()
     ViewPoint clipped[clip_buffer_points];
     ScreenPoint screen[clip_buffer_points];
 
-    const PolygonSlot* slots = hole.polygon_slots;
-    int limit = hole.slot_count;
-    if (limit < 0 || limit > max_polygon_slots)
-        limit = max_polygon_slots;
-    int at = 0;
-    for (int k = 0; k < hole.polygon_count; ++k) {
-        if (at >= limit)
-            break;
-        const int corners = slots[at].a;
-        const auto colour = static_cast<uint8_t>(slots[at].b & 0xFF);
-        // A header that does not fit the store ends the walk.
-        if (corners < 0 || at + 1 + corners > limit)
-            break;
-        int n = corners < clip_max_points ? corners : clip_max_points;
-        for (int i = 0; i < n; ++i) {
-            const PolygonSlot& corner = slots[at + 1 + i];
-            ring[i] = to_view(corner.a, corner.b);
-        }
-        at += 1 + corners;
+    PolygonCursor cursor{};
+    HolePolygon polygon;
+    while (next_hole_polygon(&cursor, &polygon)) {
+        const uint8_t colour = polygon.colour;
+        int n = polygon.corner_count < clip_max_points ? polygon.corner_count : clip_max_points;
+        for (int i = 0; i < n; ++i)
+            ring[i] = to_view(polygon.corners[i].a, polygon.corners[i].b);
 
         int16_t m = clip_to_frustum(ring, i16(n), clipped);
         for (int i = 0; i < m; ++i)

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "app/game_state.h"
+#include "support/support.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
@@ -35,18 +36,6 @@ inline void set_hole(HolePoint tee, HolePoint pin, HoleBounds bounds)
     game.aim = pin;
 }
 
-// Appends a polygon as the loader stores it; corners must already turn the
-// loader's way (positive cross product of the first three).
-inline void add_polygon(std::initializer_list<HolePoint> corners, uint8_t colour)
-{
-    int header = hole.slot_count;
-    hole.polygon_slots[header] = PolygonSlot{static_cast<int16_t>(corners.size()), colour};
-    int i = header + 1;
-    for (HolePoint c : corners)
-        hole.polygon_slots[i++] = PolygonSlot{c.x, c.y};
-    hole.slot_count = static_cast<int16_t>(i);
-    ++hole.polygon_count;
-}
 
 inline uint8_t drawn_pixel(int x, int y) { return page_pixel(page_state.draw_base, x, y); }
 inline uint8_t shown_pixel(int x, int y) { return page_pixel(page_state.show_start, x, y); }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "app/game_state.h"
+#include "support/support.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
@@ -33,18 +34,6 @@ inline void fresh_view()
     swing_meter = SwingMeter{};
 }
 
-// Appends a polygon as the loader stores it (corners turning the loader's
-// way: positive cross product of the first three).
-inline void add_polygon(std::initializer_list<HolePoint> corners, uint8_t colour)
-{
-    int header = hole.slot_count;
-    hole.polygon_slots[header] = PolygonSlot{static_cast<int16_t>(corners.size()), colour};
-    int i = header + 1;
-    for (HolePoint c : corners)
-        hole.polygon_slots[i++] = PolygonSlot{c.x, c.y};
-    hole.slot_count = static_cast<int16_t>(i);
-    ++hole.polygon_count;
-}
 
 inline void add_tree(int16_t x, int16_t y)
 {

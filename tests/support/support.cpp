@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "course/hole_model.h"
 #include "display/video.h"
 
 std::string page_region_text(uint16_t base, int x0, int y0, int width, int height)
@@ -23,4 +24,15 @@ std::string test_out_dir()
     std::string dir = env && *env ? env : "test-out";
     mkdir(dir.c_str(), 0755);
     return dir;
+}
+
+void add_polygon(std::initializer_list<HolePoint> corners, uint8_t colour)
+{
+    int header = hole.slot_count;
+    hole.polygon_slots[header] = PolygonSlot{static_cast<int16_t>(corners.size()), colour};
+    int i = header + 1;
+    for (HolePoint c : corners)
+        hole.polygon_slots[i++] = PolygonSlot{c.x, c.y};
+    hole.slot_count = static_cast<int16_t>(i);
+    ++hole.polygon_count;
 }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+
+#include "app/game_state.h"
 
 // A region of DrawPage (or any page base) as text, one character per pixel
 // ('0'..'9', 'a'..'f' for colours 10..15), for failure messages.
@@ -10,3 +13,7 @@ std::string page_region_text(uint16_t base, int x0, int y0, int width, int heigh
 
 // Folder for pictures and other files the tests write (created on demand).
 std::string test_out_dir();
+
+// Appends a polygon to the hole as the loader stores it; the corners must
+// already turn the loader's way (positive cross product of the first three).
+void add_polygon(std::initializer_list<HolePoint> corners, uint8_t colour);

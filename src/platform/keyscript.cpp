@@ -171,6 +171,22 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
     int32_t pending_line = 0;
     const char* pending_word = nullptr;
 
+    // A key with what has been said about it; 0 when the script is full.
+    auto append_key = [&](uint16_t code, int32_t key_line) {
+        if (out->count >= keyscript_max_keys)
+            return 0;
+        ScriptKey& k = out->keys[out->count++];
+        k.key = code;
+        k.timing = have_at ? script_at : script_plain;
+        k.time = have_at ? at_units : have_wait ? wait_units : 0;
+        k.shot = pending_shot;
+        k.line = key_line;
+        have_wait = have_at = 0;
+        pending_shot = -1;
+        pending_word = nullptr;
+        return 1;
+    };
+
 #define FAIL(...)                                                        \
     do {                                                                 \
         char what_[160];                                                 \
@@ -248,33 +264,15 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
             if (!ok || value < 1 || value > 255)
                 FAIL("'key' needs a code 1..255, not '%s'", shown);
             code = static_cast<uint16_t>(value);
-            if (out->count >= keyscript_max_keys)
+            if (!append_key(code, word_line))
                 FAIL("too many keys (at most %d)", keyscript_max_keys);
-            ScriptKey& k = out->keys[out->count++];
-            k.key = code;
-            k.timing = have_at ? script_at : script_plain;
-            k.time = have_at ? at_units : have_wait ? wait_units : 0;
-            k.shot = pending_shot;
-            k.line = word_line;
-            have_wait = have_at = 0;
-            pending_shot = -1;
-            pending_word = nullptr;
             continue;
         }
         uint16_t key = 0;
         if (!key_of_token(tok, &key))
             FAIL("unknown key '%s'", shown);
-        if (out->count >= keyscript_max_keys)
+        if (!append_key(key, line))
             FAIL("too many keys (at most %d)", keyscript_max_keys);
-        ScriptKey& k = out->keys[out->count++];
-        k.key = key;
-        k.timing = have_at ? script_at : script_plain;
-        k.time = have_at ? at_units : have_wait ? wait_units : 0;
-        k.shot = pending_shot;
-        k.line = line;
-        have_wait = have_at = 0;
-        pending_shot = -1;
-        pending_word = nullptr;
     }
     if (have_wait || have_at) {
         line = pending_line;

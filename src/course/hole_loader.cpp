@@ -401,7 +401,7 @@ int hole_polygon_header(int k)
     return slot;
 }
 
-int next_hole_polygon(PolygonCursor* cursor, HolePolygon* polygon)
+int next_hole_polygon(PolygonCursor* cursor, HolePolygon* out)
 {
     int limit = hole.slot_count;
     if (limit < 0 || limit > max_polygon_slots)
@@ -412,9 +412,9 @@ int next_hole_polygon(PolygonCursor* cursor, HolePolygon* polygon)
     const int count = hole.polygon_slots[header].a;
     if (count < 0 || count > max_polygon_corners || header + 1 + count > limit)
         return 0;
-    polygon->corner_count = static_cast<int16_t>(count);
-    polygon->colour = static_cast<uint8_t>(hole.polygon_slots[header].b & 0xFF);
-    polygon->corners = &hole.polygon_slots[header + 1];
+    out->corner_count = static_cast<int16_t>(count);
+    out->colour = static_cast<uint8_t>(hole.polygon_slots[header].b & 0xFF);
+    out->corners = &hole.polygon_slots[header + 1];
     cursor->slot = header + 1 + count;
     ++cursor->index;
     return 1;

@@ -116,10 +116,15 @@ int strokes_this_hole(const PlayerRecord& p) {
 void draw_landing_marker() {
     ScreenPoint m = to_map(landing_point.x, landing_point.y);
     // A landing point far off the map is pulled towards the map's origin an
-    // eighth at a time until the marker is on the screen.
+    // eighth at a time until the marker is on the screen. The origin lies in
+    // the map window for any hole whose spans fit 16 bits; for one that does
+    // not, the pull settles off the screen, and it stops there.
     while (m.x < 40 || m.x > 600 || m.y < 30 || m.y > 320) {
-        m.x = s16((s16((m.x - map_layout.origin_col) * 7) >> 3) + map_layout.origin_col);
-        m.y = s16((s16((m.y - map_layout.origin_row) * 7) >> 3) + map_layout.origin_row);
+        ScreenPoint pulled;
+        pulled.x = s16((s16((m.x - map_layout.origin_col) * 7) >> 3) + map_layout.origin_col);
+        pulled.y = s16((s16((m.y - map_layout.origin_row) * 7) >> 3) + map_layout.origin_row);
+        if (pulled.x == m.x && pulled.y == m.y) break;
+        m = pulled;
     }
     draw_span(s16(m.y - 3), m.x, s16(m.x + 1), 15);
     draw_span(s16(m.y - 2), m.x, s16(m.x + 1), 15);

@@ -203,6 +203,20 @@ TEST_F(OverheadView, LandingMarkerIsPulledOntoTheScreen)
     EXPECT_EQ(drawn_pixel(632, 165), 2) << "not left at the first pull";
 }
 
+TEST(OverheadViewOfAnOversizedHole, LandingMarkerPullEnds)
+{
+    // Spans of 40000 units wrap in 16 bits and put the layout origin far off
+    // the screen, where the pull towards it settles without ever arriving.
+    fresh_display();
+    set_hole({-20000, -20000}, {20000, 20000}, {-20000, 20000, -20000, 20000});
+    draw_hole_preview();
+    ASSERT_GT(map_layout.origin_col, 600);
+    landing_point = {0, 0};
+    draw_on_hidden();
+    draw_hole_map();
+    SUCCEED() << "returned";
+}
+
 TEST_F(OverheadView, ShowHoleMapLeavesTheMapUntouched)
 {
     landing_point = {600, 3000};

@@ -135,6 +135,14 @@ TEST(HolePreview, MarksTerrainAndSavesTheSurfaceMap)
     ScreenPoint tree = to_map(1000, 5000);
     EXPECT_EQ(drawn_pixel(tree.x - 1, tree.y), 7) << "trunk over the crown";
     EXPECT_EQ(drawn_pixel(tree.x + 2, tree.y), 10) << "crown";
+    // The ground checkerboard: the first window row starts black, the next
+    // brown, through to the last row.
+    EXPECT_EQ(drawn_pixel(160, 85), 0);
+    EXPECT_EQ(drawn_pixel(161, 85), 6);
+    EXPECT_EQ(drawn_pixel(160, 86), 6);
+    EXPECT_EQ(drawn_pixel(161, 86), 0);
+    EXPECT_EQ(drawn_pixel(478, 259), 0);
+    EXPECT_EQ(drawn_pixel(479, 259), 6);
 
     // The saved image is the window, byte for byte in every plane.
     int differing = 0;

@@ -7,9 +7,24 @@
 
 #include "display/video.h"
 #include "platform/png_writer.h"
+#include "platform/present.h"
 #include "support/support.h"
 
 namespace {
+
+// The EGA default palette, written out here rather than taken from the code.
+const uint32_t ega_rgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+TEST(Shots, PicturesAndWindowUseTheEgaDefaultPalette)
+{
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(ega_palette[c], ega_rgb[c]) << "colour " << c;
+        EXPECT_EQ(ega_palette_argb[c], 0xFF000000u | ega_rgb[c]) << "colour " << c;
+    }
+}
 
 TEST(Shots, ShownPageIsWrittenPixelForPixelInThePalette)
 {
@@ -43,11 +58,11 @@ TEST(Shots, ShownPageIsWrittenPixelForPixelInThePalette)
     };
     for (int c = 0; c < 16; ++c)
         for (int y : {0, 175, 349})
-            EXPECT_EQ(colour_at(c * 40 + 17, y), ega_palette[c]) << "colour " << c << " row " << y;
-    EXPECT_EQ(colour_at(1, 10), ega_palette[4]);
-    EXPECT_EQ(colour_at(0, 10), ega_palette[0]);
-    EXPECT_EQ(colour_at(2, 10), ega_palette[0]);
-    EXPECT_EQ(colour_at(639, 349), ega_palette[15]);
+            EXPECT_EQ(colour_at(c * 40 + 17, y), ega_rgb[c]) << "colour " << c << " row " << y;
+    EXPECT_EQ(colour_at(1, 10), ega_rgb[4]);
+    EXPECT_EQ(colour_at(0, 10), ega_rgb[0]);
+    EXPECT_EQ(colour_at(2, 10), ega_rgb[0]);
+    EXPECT_EQ(colour_at(639, 349), ega_rgb[15]);
 
     // A folder that is not there: no file, and a failure to report.
     EXPECT_FALSE(write_shown_page_png((test_out_dir() + "/no/such/dir/x.png").c_str()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,48 @@ TEST_F(Draw, FillBlockBitsEqualsSpansOnEveryRow)
     }
 }
 
+TEST_F(Draw, PartialBytesLeaveTheLatchesAsTheCardWould)
+{
+    // The latches after a run hold what its last read found: the byte of the
+    // last partial colouring as it was before being coloured; for a block,
+    // the last row's byte after its masked pixels were cleared (the colouring
+    // pass reads again). Whole bytes are written without a read.
+    struct Case {
+        int first_bit, length, rows;  // rows 0: fill_span_bits
+        int byte, row;                // the byte read last, from byte 0 of row 4
+        uint8_t cleared;              // pixels cleared before that read
+    } cases[] = {
+        {3, 5, 0, 0, 4, 0x00},   // head only
+        {2, 3, 0, 1, 4, 0x00},   // inside the head: the empty tail still reads the next byte
+        {6, 12, 0, 2, 4, 0x00},  // head, one whole byte, tail
+        {0, 3, 0, 0, 4, 0x00},   // tail only
+        {0, 16, 0, -1, 0, 0},    // whole bytes: no read
+        {5, 3, 3, 0, 6, 0x07},   // block of head bytes
+        {3, 14, 2, 2, 5, 0x80},  // block: head, a whole byte, tail
+    };
+    auto original = [](int p, int byte, int row) { return static_cast<uint8_t>(0x3C ^ (p * 0x51) ^ (byte * 0x17) ^ (row * 0x29)); };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int row = 0; row < 10; ++row)
+            for (int byte = 0; byte < 4; ++byte)
+                for (int p = 0; p < 4; ++p)
+                    video.planes[p][80 * row + byte] = original(p, byte, row);
+        const uint8_t untouched[4] = {0x11, 0x22, 0x44, 0x88};
+        std::copy(untouched, untouched + 4, video.latch);
+        if (c.rows == 0)
+            fill_span_bits(80 * 4, static_cast<int16_t>(c.first_bit), static_cast<int16_t>(c.length), 9);
+        else
+            fill_block_bits(80 * 4, static_cast<int16_t>(c.first_bit), static_cast<int16_t>(c.length), 9,
+                            static_cast<int16_t>(c.rows));
+        expect_idle();
+        for (int p = 0; p < 4; ++p) {
+            const uint8_t want = c.byte < 0 ? untouched[p] : static_cast<uint8_t>(original(p, c.byte, c.row) & ~c.cleared);
+            EXPECT_EQ(video.latch[p], want) << "plane " << p << ", first_bit " << c.first_bit << " length " << c.length
+                                            << " rows " << c.rows;
+        }
+    }
+}
+
 TEST_F(Draw, DitheredRunHeadFullBytesTail)
 {
     paint_page(4);
@@ -179,6 +222,12 @@ TEST_F(Draw, LinesAsSpansPerRow)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(row(i, 0, 12), expect_run(12, starts[i], starts[i] + 2, '1')) << "row " << i;
     expect_idle();
+
+    // The slope is kept as a float: 0.7 is held just below 0.7, so row 10
+    // lands at 6.99999988 and truncates to column 6, not 7.
+    SetUp();
+    draw_line(0, 0, 14, 20, 4);
+    EXPECT_EQ(row(10, 0, 12), expect_run(12, 6, 7, '4'));
 }
 
 TEST_F(Draw, PolygonTriangleAndSquare)

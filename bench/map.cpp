@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/game_state.h"
+#include "app/main_flow.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
@@ -66,9 +67,7 @@ void prepare()
     reset_game_state();
     video_init();
     build_glyph_table(&glyph_table);
-    init_dither_source();
-    reset_pages();
-    init_view_constants();
+    prepare_views();
     build_hole();
     game.player_count = 1;
     game.ball = HolePoint{700, 4900};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/game_state.h"
+#include "app/main_flow.h"
 #include "course/hole_loader.h"
 #include "display/text.h"
 #include "display/video.h"
@@ -62,10 +63,7 @@ void prepare()
     test_host_reset();
     video_init();
     build_glyph_table(&glyph_table);
-    init_dither_source();
-    reset_pages();
-    init_view_constants();
-    build_meter_arrow();
+    prepare_views();
     game.player_count = 1;
     game.players[0].ball_colour = 15;
     wind = WindState{0.6f, 0.8f, 0.5f};

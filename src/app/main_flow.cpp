@@ -141,6 +141,14 @@ void play_holes()
 
 } // namespace
 
+void prepare_views()
+{
+    init_dither_source();
+    reset_pages();
+    init_view_constants();
+    build_meter_arrow();
+}
+
 int16_t check_display()
 {
     if (!colours_read_back(32767, 1))
@@ -172,10 +180,7 @@ void game_main()
 
     game.tree_kind = 0;
     build_glyph_table(&glyph_table);
-    init_dither_source();
-    reset_pages();
-    init_view_constants();
-    build_meter_arrow();
+    prepare_views();
     calibrate_speed();
     if (!game.game_over) {
         set_up_game();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "app/game_state.h"
+#include "app/main_flow.h"
 #include "support/support.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
@@ -19,9 +20,7 @@ inline void fresh_display()
     test_host_reset();
     video_init();
     build_glyph_table(&glyph_table);
-    init_dither_source();
-    reset_pages();
-    init_view_constants();
+    prepare_views();
     hole = HoleModel{};
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "app/game_state.h"
+#include "app/main_flow.h"
 #include "support/support.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
@@ -23,10 +24,7 @@ inline void fresh_view()
     test_host_reset();
     video_init();
     build_glyph_table(&glyph_table);
-    init_dither_source();
-    reset_pages();
-    init_view_constants();
-    build_meter_arrow();
+    prepare_views();
     hole = HoleModel{};
     wind = WindState{};
     green_slope = GreenSlope{};

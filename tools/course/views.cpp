@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/main_flow.h"
 #include "commands.h"
 #include "course/hole_loader.h"
 #include "display/draw.h"
@@ -212,9 +213,7 @@ int start_hole(const char* path, const Options& o)
     reset_game_state();
     video_init();
     build_glyph_table(&glyph_table);
-    init_dither_source();
-    reset_pages();
-    init_view_constants();
+    prepare_views();
     game.player_count = 1;
     std::snprintf(game.players[0].name, sizeof game.players[0].name, "player1");
     game.players[0].ball_colour = 12;

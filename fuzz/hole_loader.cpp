@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 
 namespace {

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/keys.h"
+#include "core/random.h"
 #include "course/course_list.h"
 #include "course/hole_loader.h"
 #include "display/draw.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int message_pause_ticks = 120;
 constexpr int further_hole_names = 17;
-constexpr uint16_t key_esc = 27;
 
 void pause_ticks(int ticks)
 {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "display/video.h"
 #include "platform/files.h"
 #include "platform/host.h"

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "course/scramble.h"
 #include "display/text.h"
 #include "platform/files.h"
+#include "core/fixed16.h"
 
 HoleModel hole;
 HoleLoadStatus hole_load_status;
@@ -80,16 +81,6 @@ int read_numbers(const char* line, int length, int want, int16_t* out)
         out[got++] = static_cast<int16_t>(value);
     }
     return got;
-}
-
-int16_t diff16(int16_t a, int16_t b)
-{
-    return static_cast<int16_t>(a - b);
-}
-
-int16_t trunc16(double v)
-{
-    return static_cast<int16_t>(static_cast<int32_t>(std::trunc(v)));
 }
 
 // Decides from the first three corners whether the polygon must be stored

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 constexpr int max_trees = 2000;
 constexpr int max_polygon_slots = 4000;

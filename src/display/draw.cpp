@@ -9,24 +9,11 @@
 #include <cmath>
 
 #include "display/video.h"
+#include "core/fixed16.h"
 
 ClipWindow clip_window = {0, 640, 0, 350};
 
 namespace {
-
-// Truncation toward zero that keeps 16 bits, as the game stores coordinates.
-// Values far outside any screen wrap instead of being undefined.
-int16_t trunc16(double v)
-{
-    if (!(v == v))
-        return 0;
-    double t = std::trunc(v);
-    if (t > 2147483647.0)
-        t = 2147483647.0;
-    if (t < -2147483648.0)
-        t = -2147483648.0;
-    return static_cast<int16_t>(static_cast<int32_t>(t));
-}
 
 uint16_t draw_address(int page_offset)
 {

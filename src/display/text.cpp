@@ -7,8 +7,8 @@
 #include <array>
 #include <cstddef>
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "display/video.h"
 #include "platform/host.h"
 

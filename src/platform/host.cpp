@@ -14,7 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/files.h"
 #include "platform/host_control.h"
 #include "platform/png_writer.h"

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/keys.h"
+
 namespace {
 
 struct NamedKey {
@@ -12,9 +14,10 @@ struct NamedKey {
 };
 
 const NamedKey named_keys[] = {
-    {"Enter", 13}, {"Esc", 27},   {"Space", 32},  {"Backspace", 8}, {"Tab", 9},
-    {"Up", 0xC8},  {"Down", 0xD0}, {"Left", 0xCB}, {"Right", 0xCD},  {"PgUp", 0xC9},
-    {"PgDn", 0xD1}, {"Home", 0xC7}, {"End", 0xCF},
+    {"Enter", key_enter}, {"Esc", key_esc},    {"Space", key_space}, {"Backspace", key_backspace},
+    {"Tab", key_tab},     {"Up", key_up},      {"Down", key_down},   {"Left", key_left},
+    {"Right", key_right}, {"PgUp", key_pgup},  {"PgDn", key_pgdn},   {"Home", key_home},
+    {"End", key_end},
 };
 
 constexpr size_t token_cap = 80;

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
+#include "core/fixed16.h"
 
 ViewCamera view_camera;
 float perspective_scale;
@@ -15,27 +16,7 @@ float wind_along;
 float slope_across;
 float slope_along;
 
-int16_t trunc16(double value)
-{
-    // Every product the view forms is far inside this range; anything beyond
-    // it (or NaN) can only come from a degenerate division.
-    if (!(value > -1e15 && value < 1e15))
-        return 0;
-    auto whole = static_cast<int64_t>(value);
-    return static_cast<int16_t>(static_cast<uint16_t>(whole & 0xFFFF));
-}
-
 namespace {
-
-int16_t diff16(int a, int b)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(a - b));
-}
-
-int16_t sum16(int a, int b)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(a + b));
-}
 
 // A quotient of zero by zero is taken as 0 (ball on the aim point).
 double quotient(double a, double b)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/fixed16.h"
 #include "display/draw.h"
 #include "scene/trees.h"
 
@@ -58,10 +59,6 @@ extern float wind_across;
 extern float wind_along;
 extern float slope_across;
 extern float slope_along;
-
-// Truncates toward zero and keeps the low 16 bits, as the stored integers do.
-// Values beyond any coordinate (and NaN) give 0 rather than undefined results.
-int16_t trunc16(double value);
 
 void init_view_constants();
 void setup_camera();

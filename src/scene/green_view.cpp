@@ -1,6 +1,6 @@
 #include "scene/green_view.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/text.h"
@@ -9,12 +9,12 @@
 #include "scene/frame.h"
 #include "scene/hole_view.h"
 #include "shot/wind.h"
+#include "core/fixed16.h"
 
 int16_t slope_mark_count;
 
 namespace {
 
-int16_t s16(int value) { return static_cast<int16_t>(value); }
 
 enum class Edge { bottom, left, right, top };
 
@@ -105,35 +105,35 @@ void draw_cup() {
 }  // namespace
 
 ScreenPoint to_green_screen(int16_t x, int16_t y) {
-    int16_t dx = s16(x - hole.pin.x);
-    int16_t dy = s16(y - hole.pin.y);
+    int16_t dx = to16(x - hole.pin.x);
+    int16_t dy = to16(y - hole.pin.y);
     ScreenPoint p;
-    p.x = s16(trunc16(dx / 150.0 * 274.0) + green_pin_column);
-    p.y = s16(green_pin_row - trunc16(dy / 150.0 * 150.0));
+    p.x = to16(trunc16(dx / 150.0 * 274.0) + green_pin_column);
+    p.y = to16(green_pin_row - trunc16(dy / 150.0 * 150.0));
     return p;
 }
 
 ScreenPoint cut_bottom(ScreenPoint p, ScreenPoint q) {
-    float m = edge_slope(s16(q.x - p.x), s16(q.y - p.y));
-    return ScreenPoint{s16(p.x - trunc16(s16(p.y - green_clip_bottom) * static_cast<double>(m))),
+    float m = edge_slope(to16(q.x - p.x), to16(q.y - p.y));
+    return ScreenPoint{to16(p.x - trunc16(to16(p.y - green_clip_bottom) * static_cast<double>(m))),
                        green_clip_bottom};
 }
 
 ScreenPoint cut_top(ScreenPoint p, ScreenPoint q) {
-    float m = edge_slope(s16(q.x - p.x), s16(q.y - p.y));
-    return ScreenPoint{s16(p.x - trunc16(s16(p.y - green_clip_top) * static_cast<double>(m))), green_clip_top};
+    float m = edge_slope(to16(q.x - p.x), to16(q.y - p.y));
+    return ScreenPoint{to16(p.x - trunc16(to16(p.y - green_clip_top) * static_cast<double>(m))), green_clip_top};
 }
 
 ScreenPoint cut_left_edge(ScreenPoint p, ScreenPoint q) {
-    float m = edge_slope(s16(q.y - p.y), s16(q.x - p.x));
+    float m = edge_slope(to16(q.y - p.y), to16(q.x - p.x));
     return ScreenPoint{green_clip_left,
-                       s16(p.y - trunc16(s16(p.x - green_clip_left) * static_cast<double>(m)))};
+                       to16(p.y - trunc16(to16(p.x - green_clip_left) * static_cast<double>(m)))};
 }
 
 ScreenPoint cut_right_edge(ScreenPoint p, ScreenPoint q) {
-    float m = edge_slope(s16(q.y - p.y), s16(q.x - p.x));
+    float m = edge_slope(to16(q.y - p.y), to16(q.x - p.x));
     return ScreenPoint{green_clip_right,
-                       s16(p.y - trunc16(s16(p.x - green_clip_right) * static_cast<double>(m)))};
+                       to16(p.y - trunc16(to16(p.x - green_clip_right) * static_cast<double>(m)))};
 }
 
 int16_t clip_to_window(const ScreenPoint* in, int16_t n, ScreenPoint* out) {
@@ -160,7 +160,7 @@ int16_t draw_slope_marks(int16_t k, int16_t index) {
         int c = first ? green_clip_left + 8 : green_clip_left + 16 + 4 * s;
         first = !first;
         for (; c <= green_clip_right - 8; c += 8 * s + 16) {
-            if (read_pixel(s16(c), s16(r)) == 10) {
+            if (read_pixel(to16(c), to16(r)) == 10) {
                 draw_glyph_xor(static_cast<uint16_t>(r * row_bytes + (c >> 3)), glyph, 3);
                 ++marks;
             }

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "shot/clubs.h"
 #include "shot/wind.h"
+#include "core/fixed16.h"
 
 HoleMapLayout map_layout{160, 85, 1, 1};  // scales of 1 until the first preview
 ScreenPoint tee_map;
@@ -16,7 +17,6 @@ int16_t tee_to_pin_yards;
 
 namespace {
 
-int16_t s16(int value) { return static_cast<int16_t>(value); }
 
 uint16_t page_offset(int row, int byte) { return static_cast<uint16_t>(row * row_bytes + byte); }
 
@@ -66,32 +66,32 @@ void draw_map_terrain() {
 }
 
 void draw_pin_mark(ScreenPoint p) {
-    draw_span(s16(p.y - 5), p.x, s16(p.x + 2), 14);
-    draw_span(s16(p.y - 4), p.x, s16(p.x + 3), 14);
-    draw_span(s16(p.y - 3), p.x, s16(p.x + 2), 14);
-    for (int dy = -2; dy <= 0; ++dy) draw_span(s16(p.y + dy), p.x, s16(p.x + 1), 15);
+    draw_span(to16(p.y - 5), p.x, to16(p.x + 2), 14);
+    draw_span(to16(p.y - 4), p.x, to16(p.x + 3), 14);
+    draw_span(to16(p.y - 3), p.x, to16(p.x + 2), 14);
+    for (int dy = -2; dy <= 0; ++dy) draw_span(to16(p.y + dy), p.x, to16(p.x + 1), 15);
 }
 
 void draw_tree_marks() {
     for (int i = 0; i < hole.tree_count && i < max_trees; ++i) {
         ScreenPoint t = to_map(hole.trees[i].x, hole.trees[i].y);
-        draw_span(s16(t.y - 1), s16(t.x - 1), s16(t.x + 2), 10);
-        draw_span(t.y, s16(t.x - 3), s16(t.x + 3), 10);
-        draw_span(s16(t.y + 1), s16(t.x - 2), t.x, 10);
+        draw_span(to16(t.y - 1), to16(t.x - 1), to16(t.x + 2), 10);
+        draw_span(t.y, to16(t.x - 3), to16(t.x + 3), 10);
+        draw_span(to16(t.y + 1), to16(t.x - 2), t.x, 10);
     }
     // The trunks go on afterwards so that no crown covers one.
     for (int i = 0; i < hole.tree_count && i < max_trees; ++i) {
         ScreenPoint t = to_map(hole.trees[i].x, hole.trees[i].y);
-        draw_span(t.y, s16(t.x - 1), t.x, 7);
+        draw_span(t.y, to16(t.x - 1), t.x, 7);
     }
 }
 
 void draw_hole_length() {
-    int16_t a = s16(hole.pin.x - hole.tee.x);
-    int16_t b = s16(hole.pin.y - hole.tee.y);
+    int16_t a = to16(hole.pin.x - hole.tee.x);
+    int16_t b = to16(hole.pin.y - hole.tee.y);
     double ya = a / 12.0;
     double yb = b / 12.0;
-    tee_to_pin_yards = s16(static_cast<int>(std::sqrt(ya * ya + yb * yb)));
+    tee_to_pin_yards = to16(static_cast<int>(std::sqrt(ya * ya + yb * yb)));
     Digits d = split_digits(tee_to_pin_yards);
     if (d.hundreds != 0) draw_glyph(page_offset(290, 30), static_cast<uint8_t>(d.hundreds), 13);
     if (d.hundreds != 0 || d.tens != 0) draw_glyph(page_offset(290, 31), static_cast<uint8_t>(d.tens), 13);
@@ -100,9 +100,9 @@ void draw_hole_length() {
 }
 
 void draw_ball_mark(TrackPoint m, uint8_t colour) {
-    draw_span(s16(m.y - 1), m.x, s16(m.x + 1), colour);
-    draw_span(m.y, s16(m.x - 1), s16(m.x + 2), colour);
-    draw_span(s16(m.y + 1), m.x, s16(m.x + 1), colour);
+    draw_span(to16(m.y - 1), m.x, to16(m.x + 1), colour);
+    draw_span(m.y, to16(m.x - 1), to16(m.x + 2), colour);
+    draw_span(to16(m.y + 1), m.x, to16(m.x + 1), colour);
 }
 
 // Strokes of the current hole, as a count of usable track entries.
@@ -121,32 +121,32 @@ void draw_landing_marker() {
     // not, the pull settles off the screen, and it stops there.
     while (m.x < 40 || m.x > 600 || m.y < 30 || m.y > 320) {
         ScreenPoint pulled;
-        pulled.x = s16((s16((m.x - map_layout.origin_col) * 7) >> 3) + map_layout.origin_col);
-        pulled.y = s16((s16((m.y - map_layout.origin_row) * 7) >> 3) + map_layout.origin_row);
+        pulled.x = to16((to16((m.x - map_layout.origin_col) * 7) >> 3) + map_layout.origin_col);
+        pulled.y = to16((to16((m.y - map_layout.origin_row) * 7) >> 3) + map_layout.origin_row);
         if (pulled.x == m.x && pulled.y == m.y) break;
         m = pulled;
     }
-    draw_span(s16(m.y - 3), m.x, s16(m.x + 1), 15);
-    draw_span(s16(m.y - 2), m.x, s16(m.x + 1), 15);
-    draw_span(s16(m.y + 2), m.x, s16(m.x + 1), 15);
-    draw_span(s16(m.y + 3), m.x, s16(m.x + 1), 15);
-    draw_span(m.y, s16(m.x - 4), s16(m.x - 1), 0);
-    draw_span(m.y, s16(m.x + 2), s16(m.x + 5), 0);
+    draw_span(to16(m.y - 3), m.x, to16(m.x + 1), 15);
+    draw_span(to16(m.y - 2), m.x, to16(m.x + 1), 15);
+    draw_span(to16(m.y + 2), m.x, to16(m.x + 1), 15);
+    draw_span(to16(m.y + 3), m.x, to16(m.x + 1), 15);
+    draw_span(m.y, to16(m.x - 4), to16(m.x - 1), 0);
+    draw_span(m.y, to16(m.x + 2), to16(m.x + 5), 0);
 }
 
 }  // namespace
 
 void set_map_scale() {
     const HoleBounds& b = hole.bounds;
-    map_layout.units_per_col = s16(s16(b.max_y - b.min_y) / 320 + 1);
-    map_layout.units_per_row = s16(s16(b.max_x - b.min_x) / 175 + 1);
+    map_layout.units_per_col = to16(to16(b.max_y - b.min_y) / 320 + 1);
+    map_layout.units_per_row = to16(to16(b.max_x - b.min_x) / 175 + 1);
     // A row stands for about 1/0.9143 as many units as a column; only ever
     // raise a scale, so the whole hole still fits.
     double v = map_layout.units_per_row * 0.9143;
     if (v > map_layout.units_per_col)
-        map_layout.units_per_col = s16(static_cast<int>(v));
+        map_layout.units_per_col = to16(static_cast<int>(v));
     else
-        map_layout.units_per_row = s16(static_cast<int>(map_layout.units_per_col / 0.9143));
+        map_layout.units_per_row = to16(static_cast<int>(map_layout.units_per_col / 0.9143));
     // Bounds wider than a 16-bit difference wrap to a negative span and could
     // leave a scale of 0; keep the divisions defined (the map of such a hole
     // is meaningless, but it must not bring the game down).
@@ -156,8 +156,8 @@ void set_map_scale() {
 
 ScreenPoint to_map(int16_t x, int16_t y) {
     ScreenPoint p;
-    p.x = s16(s16(y - hole.bounds.min_y) / map_layout.units_per_col + map_layout.origin_col);
-    p.y = s16(s16(x - hole.bounds.min_x) / map_layout.units_per_row + map_layout.origin_row);
+    p.x = to16(to16(y - hole.bounds.min_y) / map_layout.units_per_col + map_layout.origin_col);
+    p.y = to16(to16(x - hole.bounds.min_x) / map_layout.units_per_row + map_layout.origin_row);
     return p;
 }
 
@@ -182,12 +182,12 @@ void draw_hole_preview() {
 
     set_map_scale();
     const HoleBounds& b = hole.bounds;
-    map_layout.origin_col = s16((320 - s16(b.max_y - b.min_y) / map_layout.units_per_col) / 2 + 160);
-    map_layout.origin_row = s16((175 - s16(b.max_x - b.min_x) / map_layout.units_per_row) / 2 + 85);
+    map_layout.origin_col = to16((320 - to16(b.max_y - b.min_y) / map_layout.units_per_col) / 2 + 160);
+    map_layout.origin_row = to16((175 - to16(b.max_x - b.min_x) / map_layout.units_per_row) / 2 + 85);
     tee_map = to_map(hole.tee.x, hole.tee.y);
 
     draw_map_terrain();
-    draw_span(tee_map.y, tee_map.x, s16(tee_map.x + 1), 4);
+    draw_span(tee_map.y, tee_map.x, to16(tee_map.x + 1), 4);
     draw_pin_mark(to_map(hole.pin.x, hole.pin.y));
     draw_tree_marks();
 

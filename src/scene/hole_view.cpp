@@ -1,12 +1,13 @@
 #include "scene/hole_view.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/video.h"
 #include "scene/frame.h"
 #include "shot/ball.h"
 #include "shot/wind.h"
+#include "core/fixed16.h"
 
 ScreenPoint pin_screen;
 int16_t cup_half_width = 1;
@@ -14,7 +15,6 @@ float lie_penalty;
 
 namespace {
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 void draw_terrain()
 {
@@ -32,7 +32,7 @@ void draw_terrain()
         for (int i = 0; i < n; ++i)
             ring[i] = to_view(polygon.corners[i].a, polygon.corners[i].b);
 
-        int16_t m = clip_to_frustum(ring, i16(n), clipped);
+        int16_t m = clip_to_frustum(ring, to16(n), clipped);
         for (int i = 0; i < m; ++i)
             screen[i] = project_point(clipped[i].lateral, clipped[i].depth);
         fill_polygon(screen, m, colour);
@@ -67,7 +67,7 @@ void draw_flag(PinMark pin)
     const double A = static_cast<float>(0.2 * H);
     const int r = trunc16(0.1 * H);
 
-    cup_half_width = i16(r < 3 ? 1 : r >> 1);
+    cup_half_width = to16(r < 3 ? 1 : r >> 1);
     if (y >= 350 || x <= clip_window.left || x >= clip_window.right)
         return;
 
@@ -76,8 +76,8 @@ void draw_flag(PinMark pin)
     int i = 0;
     int left = x - (w >> 1);
     while (left < x) {
-        draw_span_clipped(i16(y + i), i16(left), i16(left + w), 0);
-        draw_span_clipped(i16(y - i), i16(left), i16(left + w), 0);
+        draw_span_clipped(to16(y + i), to16(left), to16(left + w), 0);
+        draw_span_clipped(to16(y - i), to16(left), to16(left + w), 0);
         ++i;
         w = r - i * i;
         left = x - (w >> 1);
@@ -94,14 +94,14 @@ void draw_flag(PinMark pin)
     const int pole_left = x - (pw >> 1);
     if (pole_left >= 0 && pole_left + pw <= 640) {
         const auto at = static_cast<uint16_t>(80 * top + pole_left / 8);
-        fill_block_bits(at, i16(pole_left % 8), i16(pw), 15, i16(h));
+        fill_block_bits(at, to16(pole_left % 8), to16(pw), 15, to16(h));
         if (pw > 1)
-            fill_block_bits(at, i16(pole_left % 8), 1, 7, i16(h));
+            fill_block_bits(at, to16(pole_left % 8), 1, 7, to16(h));
     }
 
     int d = trunc16(H * static_cast<double>(wind_across) * 0.4);
-    const ScreenPoint top_point{i16(x), i16(top)};
-    const ScreenPoint attach{i16(x), i16(top + trunc16(A))};
+    const ScreenPoint top_point{to16(x), to16(top)};
+    const ScreenPoint attach{to16(x), to16(top + trunc16(A))};
     const int tip_row = attach.y + trunc16((0.5 - static_cast<double>(wind.strength)) * A);
     if (tip_row < 0 || tip_row >= 350)
         return;
@@ -112,13 +112,13 @@ void draw_flag(PinMark pin)
         int tip_x = x + d < clip_window.right ? x + d : clip_window.right;
         flag[0] = top_point;
         flag[1] = attach;
-        flag[2] = ScreenPoint{i16(tip_x), i16(tip_row)};
+        flag[2] = ScreenPoint{to16(tip_x), to16(tip_row)};
     } else {
         if (d > -4)
             d = -4;
         int tip_x = x + d > clip_window.left ? x + d : clip_window.left;
         flag[0] = top_point;
-        flag[1] = ScreenPoint{i16(tip_x), i16(tip_row)};
+        flag[1] = ScreenPoint{to16(tip_x), to16(tip_row)};
         flag[2] = attach;
     }
     fill_polygon(flag, 3, 14);

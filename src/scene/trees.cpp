@@ -1,9 +1,10 @@
 #include "scene/trees.h"
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "display/draw.h"
 #include "display/video.h"
+#include "core/fixed16.h"
 
 TreeSlot tree_slots[max_trees];
 int16_t tree_slot_count;
@@ -21,7 +22,6 @@ constexpr uint8_t colour_palm_trunk = 7;
 constexpr uint8_t colour_ground_patch = 6;
 constexpr uint8_t colour_needle_accent = 9;
 
-int16_t i16(int v) { return static_cast<int16_t>(v); }
 
 // Colours the pixels of mask in one byte of DrawPage, the others kept. The
 // caller has set the fill colour: the read loads the latches, and one write
@@ -36,15 +36,15 @@ void colour_bits(uint16_t base, int row, int byte, uint8_t mask, uint8_t colour)
 
 void frond(int y, int a, int b)
 {
-    draw_span_clipped(i16(y), i16(a), i16(b), colour_crown);
+    draw_span_clipped(to16(y), to16(a), to16(b), colour_crown);
 }
 
 void pine_crown(int left, int half, int y, int h, int c)
 {
     const int L = clip_window.left;
     const int R = clip_window.right;
-    stamp_needles(i16(left), i16(c));
-    stamp_needles(i16(left + 8), i16(c - 8));
+    stamp_needles(to16(left), to16(c));
+    stamp_needles(to16(left + 8), to16(c - 8));
 
     // A cone of h / 8 layers, each 6 rows lower and 8 pixels wider, with
     // needle clumps present at random.
@@ -52,11 +52,11 @@ void pine_crown(int left, int half, int y, int h, int c)
     int cr = cl + 1;
     int row = y - h;
     for (int i = 0; cl < R && cr > L && i < (h >> 3); ++i) {
-        draw_span_clipped(i16(row - 1), i16(cl), i16(cr), colour_pine_trunk);
+        draw_span_clipped(to16(row - 1), to16(cl), to16(cr), colour_pine_trunk);
         for (int s = cl >= L ? cl - 8 : L; s < cr && s < R - 8; s += 8) {
             random_step();
             if (game.random_state & 1)
-                stamp_needles(i16(s), i16(row));
+                stamp_needles(to16(s), to16(row));
         }
         cl -= 4;
         cr += 4;
@@ -187,7 +187,7 @@ void draw_tree(TreeSlot* slot)
     if (w <= 0) {
         // Too small to draw; an empty extent that the ball never meets.
         slot->x = 0;
-        slot->x_right = i16(w);
+        slot->x_right = to16(w);
         return;
     }
     const int half = w >> 1;
@@ -205,11 +205,11 @@ void draw_tree(TreeSlot* slot)
     const bool pine = game.tree_kind != 0;
     if (L <= left && left < R) {
         if (pine) {
-            draw_span_clipped(i16(y), i16(left - w), i16(left + w + 2 * half), colour_ground_patch);
+            draw_span_clipped(to16(y), to16(left - w), to16(left + w + 2 * half), colour_ground_patch);
             if (t > 40) {
-                draw_span_clipped(i16(y - 1), i16(left - half), i16(left + w + half), colour_ground_patch);
+                draw_span_clipped(to16(y - 1), to16(left - half), to16(left + w + half), colour_ground_patch);
                 if (t > 60)
-                    draw_span_clipped(i16(y + 1), i16(left - half), i16(left + w + half), colour_ground_patch);
+                    draw_span_clipped(to16(y + 1), to16(left - half), to16(left + w + half), colour_ground_patch);
             }
         }
         // The trunk rectangle, kept on the page for trees placed by hand.
@@ -220,8 +220,8 @@ void draw_tree(TreeSlot* slot)
         if (bottom > 350)
             bottom = 350;
         if (w > 0 && top < bottom && left >= 0 && left + w <= 640)
-            fill_block_bits(static_cast<uint16_t>(80 * top + left / 8), i16(left % 8), i16(w),
-                            pine ? colour_pine_trunk : colour_palm_trunk, i16(bottom - top));
+            fill_block_bits(static_cast<uint16_t>(80 * top + left / 8), to16(left % 8), to16(w),
+                            pine ? colour_pine_trunk : colour_palm_trunk, to16(bottom - top));
     }
 
     if (pine)
@@ -229,8 +229,8 @@ void draw_tree(TreeSlot* slot)
     else
         palm_crown(x, left, h, c);
 
-    slot->x = i16(left);
-    slot->x_right = i16(left + w);
+    slot->x = to16(left);
+    slot->x_right = to16(left + w);
 }
 
 void sort_tree_slots()

@@ -1,6 +1,6 @@
 #include "shot/ball.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "display/draw.h"
 #include "display/video.h"
 

@@ -1,6 +1,6 @@
 #include "shot/clubs.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "display/text.h"
 #include "scene/camera.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"

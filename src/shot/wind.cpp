@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "display/video.h"
 #include "scene/hole_map.h"
 

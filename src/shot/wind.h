@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 struct WindState {
     float x;          // unit vector in hole coordinates, the way the wind blows

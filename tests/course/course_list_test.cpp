@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "course/course_list.h"
 #include "platform/files.h"
 #include "platform/test_host.h"

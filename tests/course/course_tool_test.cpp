@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "check.h"
 #include "course/hole_loader.h"
 #include "course/scramble.h"

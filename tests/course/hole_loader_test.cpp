@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/scramble.h"
 #include "display/video.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/main_flow.h"
 #include "support/support.h"
 #include "course/hole_model.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "driver_game.h"
 #include "platform/host.h"
 #include "platform/host_control.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "support/support.h"
 #include "scene/view_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 // A region of DrawPage (or any page base) as text, one character per pixel
 // ('0'..'9', 'a'..'f' for colours 10..15), for failure messages.

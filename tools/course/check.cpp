@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "source.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/scramble.h"
 

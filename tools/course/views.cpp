@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "app/main_flow.h"
 #include "commands.h"
 #include "course/hole_loader.h"

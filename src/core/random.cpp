@@ -1,6 +1,6 @@
-#include "app/random.h"
+#include "core/random.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 uint16_t lfsr15_next(uint16_t state)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 
 TEST(Random, FirstStepsFromTheSeed)
 {

@@ -38,8 +38,10 @@ void run_polygon(benchmark::State& state, const ScreenPoint* pts, int16_t count,
         colour = static_cast<uint8_t>(colour % 15 + 1);
         benchmark::ClobberMemory();
     }
-    state.counters["spans/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["spans/s"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels/s"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // A fairway seen in perspective: wide at the bottom of the view, narrowing to
@@ -47,10 +49,9 @@ void run_polygon(benchmark::State& state, const ScreenPoint* pts, int16_t count,
 void BM_PolygonLargeTerrain(benchmark::State& state)
 {
     const ScreenPoint fairway[] = {
-        {352, 40},  {300, 42},  {280, 50},  {250, 64},  {220, 82},  {190, 105}, {160, 132},
-        {130, 165}, {105, 200}, {85, 240},  {70, 280},  {66, 320},  {64, 347},  {630, 347},
-        {620, 310}, {600, 270}, {575, 230}, {545, 190}, {512, 150}, {478, 115}, {445, 87},
-        {415, 66},  {390, 52},  {370, 44},
+        {352, 40},  {300, 42},  {280, 50},  {250, 64},  {220, 82}, {190, 105}, {160, 132}, {130, 165},
+        {105, 200}, {85, 240},  {70, 280},  {66, 320},  {64, 347}, {630, 347}, {620, 310}, {600, 270},
+        {575, 230}, {545, 190}, {512, 150}, {478, 115}, {445, 87}, {415, 66},  {390, 52},  {370, 44},
     };
     run_polygon(state, fairway, static_cast<int16_t>(sizeof fairway / sizeof fairway[0]), 347 - 40 + 1);
 }

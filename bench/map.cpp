@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "core/game_state.h"
 #include "app/main_flow.h"
+#include "core/game_state.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
@@ -22,10 +22,14 @@ void add_corner(int16_t x, int16_t y)
 {
     hole.polygon_slots[hole.slot_count++] = PolygonSlot{x, y};
     HoleBounds& b = hole.bounds;
-    if (x < b.min_x) b.min_x = x;
-    if (x > b.max_x) b.max_x = x;
-    if (y < b.min_y) b.min_y = y;
-    if (y > b.max_y) b.max_y = y;
+    if (x < b.min_x)
+        b.min_x = x;
+    if (x > b.max_x)
+        b.max_x = x;
+    if (y < b.min_y)
+        b.min_y = y;
+    if (y > b.max_y)
+        b.max_y = y;
 }
 
 // An ellipse of n corners, turning the way the loader stores polygons.
@@ -48,7 +52,8 @@ void build_hole()
     hole.tee = HolePoint{600, 200};
     hole.pin = HolePoint{700, 5000};
     add_ellipse(600, 2700, 600, 2700, 48, 2);
-    for (int i = 0; i < 5; ++i) add_ellipse(600 + 20 * i, 800 + 900 * i, 220, 500, 24, 10);
+    for (int i = 0; i < 5; ++i)
+        add_ellipse(600 + 20 * i, 800 + 900 * i, 220, 500, 24, 10);
     add_ellipse(250, 2600, 120, 200, 16, 15);
     add_ellipse(950, 3900, 140, 160, 16, 15);
     add_ellipse(400, 3300, 200, 300, 20, 1);
@@ -117,4 +122,4 @@ void BM_draw_hole_map(benchmark::State& state)
 }
 BENCHMARK(BM_draw_hole_map);
 
-}  // namespace
+} // namespace

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/game_state.h"
 #include "app/main_flow.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/text.h"
 #include "display/video.h"
@@ -36,8 +36,8 @@ void made_up_hole()
         hole.polygon_slots[header] = PolygonSlot{static_cast<int16_t>(corners), colour};
         for (int i = 0; i < corners; ++i) {
             double a = 6.283185307179586 * i / corners;
-            hole.polygon_slots[header + 1 + i] =
-                PolygonSlot{static_cast<int16_t>(cx + rx * std::cos(a)), static_cast<int16_t>(cy + ry * std::sin(a))};
+            hole.polygon_slots[header + 1 + i] = PolygonSlot{static_cast<int16_t>(cx + rx * std::cos(a)),
+                                                             static_cast<int16_t>(cy + ry * std::sin(a))};
         }
         hole.slot_count = static_cast<int16_t>(header + 1 + corners);
         ++hole.polygon_count;
@@ -48,8 +48,10 @@ void made_up_hole()
     for (int b = 0; b < 4; ++b)
         polygon(16, -200 + 150 * b, 1500 + 900 * b, 80, 120, 15);
     for (int t = 0; t < 80; ++t) {
-        hole.trees[hole.tree_count++] = HolePoint{static_cast<int16_t>(-600 - (t % 3) * 40), static_cast<int16_t>(60 * t)};
-        hole.trees[hole.tree_count++] = HolePoint{static_cast<int16_t>(800 + (t % 3) * 40), static_cast<int16_t>(60 * t)};
+        hole.trees[hole.tree_count++] =
+            HolePoint{static_cast<int16_t>(-600 - (t % 3) * 40), static_cast<int16_t>(60 * t)};
+        hole.trees[hole.tree_count++] =
+            HolePoint{static_cast<int16_t>(800 + (t % 3) * 40), static_cast<int16_t>(60 * t)};
     }
 }
 
@@ -103,10 +105,24 @@ void hole_view(benchmark::State& state, int16_t tree_kind)
     state.counters["polygons"] = hole.polygon_count;
 }
 
-void BM_HoleViewPalm(benchmark::State& state) { hole_view(state, 0); }
-void BM_HoleViewPine(benchmark::State& state) { hole_view(state, 1); }
+void BM_HoleViewPalm(benchmark::State& state)
+{
+    hole_view(state, 0);
+}
+void BM_HoleViewPine(benchmark::State& state)
+{
+    hole_view(state, 1);
+}
 
 } // namespace
 
-BENCHMARK(BM_HoleViewPalm)->DenseRange(1, 18)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HoleViewPine)->DenseRange(1, 18)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HoleViewPalm)
+    ->DenseRange(1, 18)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HoleViewPine)
+    ->DenseRange(1, 18)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -14,7 +14,10 @@ void require(bool condition)
         __builtin_trap();
 }
 
-int16_t lowest(int16_t a, int16_t b) { return a < b ? a : b; }
+int16_t lowest(int16_t a, int16_t b)
+{
+    return a < b ? a : b;
+}
 
 void check_inside(HolePoint p)
 {
@@ -29,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > hole_file_max)
         return 0;
     game.player_count = 4;
-    game.current_hole = static_cast<int16_t>(size % 20);  // 18 and 19 are past the strokes
+    game.current_hole = static_cast<int16_t>(size % 20); // 18 and 19 are past the strokes
     int ok = parse_hole(reinterpret_cast<const char*>(data), size);
     require(ok == (game.game_over == 0));
     require(hole.tree_count >= 0 && hole.tree_count <= max_trees);

@@ -23,6 +23,9 @@ namespace {
 // The state starts at its program-start values before main runs, as the game
 // expects them from the first line on.
 struct StartValues {
-    StartValues() { reset_game_state(); }
+    StartValues()
+    {
+        reset_game_state();
+    }
 } start_values;
-}
+} // namespace

@@ -28,10 +28,10 @@ struct PlayerRecord {
     uint8_t ball_colour;            // 0..15
     TrackPoint track[track_points]; // map points of this hole's strokes
     int16_t strokes[holes_per_game];
-    HolePoint ball_pos;             // ball while another player has the turn
-    int16_t distance;               // to the pin after the last stroke
-    int16_t setting;                // 3 * meter speed + hook/slice level
-    int16_t total;                  // strokes of the completed holes
+    HolePoint ball_pos; // ball while another player has the turn
+    int16_t distance;   // to the pin after the last stroke
+    int16_t setting;    // 3 * meter speed + hook/slice level
+    int16_t total;      // strokes of the completed holes
 };
 
 struct GameState {

@@ -28,7 +28,8 @@ void out_of_range(const char* name)
 {
     text_mode();
     char message[64];
-    std::snprintf(message, sizeof message, "\n course/hole name (%.*s) out of range", hole_name_bytes - 1, name);
+    std::snprintf(message, sizeof message, "\n course/hole name (%.*s) out of range", hole_name_bytes - 1,
+                  name);
     host_text_out(message);
     game.game_over = 1;
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-constexpr int max_courses = 4;          // what the selection screen has room for
-constexpr int course_name_bytes = 9;    // up to 8 characters and a zero byte
+constexpr int max_courses = 4;       // what the selection screen has room for
+constexpr int course_name_bytes = 9; // up to 8 characters and a zero byte
 
 struct CourseList {
     char names[max_courses][course_name_bytes];

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/fixed16.h"
 #include "core/game_state.h"
 #include "course/scramble.h"
 #include "display/text.h"
 #include "platform/files.h"
-#include "core/fixed16.h"
 
 HoleModel hole;
 HoleLoadStatus hole_load_status;
@@ -20,8 +20,8 @@ static_assert(scramble_table_size < scramble_modulus, "the table must be shorter
 static_assert(scramble_base + scramble_restart >= scramble_lowest,
               "every plain character must have a printable code at every position");
 
-constexpr int corner_limit = max_polygon_corners;      // 193, the 'e' corner included
-constexpr int corners_before_end = corner_limit - 1;   // what p and u lines may give
+constexpr int corner_limit = max_polygon_corners;    // 193, the 'e' corner included
+constexpr int corners_before_end = corner_limit - 1; // what p and u lines may give
 
 // The whole file is read at once into this buffer; nothing is allocated.
 char file_buffer[hole_file_max];
@@ -30,7 +30,7 @@ char file_buffer[hole_file_max];
 // their order.
 struct PolygonUnderWay {
     int16_t active;
-    int16_t header;   // slot of the header
+    int16_t header; // slot of the header
     int16_t corners;
     HolePoint points[corner_limit];
 };
@@ -315,15 +315,9 @@ int parse_hole(const char* data, size_t length)
             }
             break;
         case 'p':
-        case 'u':
-            polygon_line(line, n, number);
-            break;
-        case 'e':
-            end_line(line, n, number);
-            break;
-        default:
-            fail(hole_fault_kind, number);
-            break;
+        case 'u': polygon_line(line, n, number); break;
+        case 'e': end_line(line, n, number); break;
+        default: fail(hole_fault_kind, number); break;
         }
     }
 

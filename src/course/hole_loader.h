@@ -22,16 +22,16 @@ constexpr size_t hole_file_max = 1u << 20;
 // is not tied to a line). Kept for the course tool's reports.
 enum HoleFault : int16_t {
     hole_fault_none = 0,
-    hole_fault_open,          // neither file name could be read
-    hole_fault_long_line,     // more than 79 characters before the line end
-    hole_fault_undecodable,   // a character that does not descramble
-    hole_fault_kind,          // first character not b, e, h, p, t or u
-    hole_fault_in_polygon,    // a line other than p, u, e inside a polygon
-    hole_fault_numbers,       // a t, p, u or e line without its numbers
-    hole_fault_collinear,     // the first three corners lie on one line
-    hole_fault_same_corners,  // the first two corners are the same point
-    hole_fault_no_polygon,    // an e line with no polygon under way
-    hole_fault_capacity,      // more slots or corners than the store holds
+    hole_fault_open,         // neither file name could be read
+    hole_fault_long_line,    // more than 79 characters before the line end
+    hole_fault_undecodable,  // a character that does not descramble
+    hole_fault_kind,         // first character not b, e, h, p, t or u
+    hole_fault_in_polygon,   // a line other than p, u, e inside a polygon
+    hole_fault_numbers,      // a t, p, u or e line without its numbers
+    hole_fault_collinear,    // the first three corners lie on one line
+    hole_fault_same_corners, // the first two corners are the same point
+    hole_fault_no_polygon,   // an e line with no polygon under way
+    hole_fault_capacity,     // more slots or corners than the store holds
     hole_fault_no_tee,
     hole_fault_no_pin,
 };
@@ -74,8 +74,8 @@ int hole_polygon_header(int k);
 // last polygon, or at a header that does not fit the store).
 struct HolePolygon {
     int16_t corner_count;
-    uint8_t colour;               // the low byte of the header's colour word
-    const PolygonSlot* corners;   // corner_count slots of x, y
+    uint8_t colour;             // the low byte of the header's colour word
+    const PolygonSlot* corners; // corner_count slots of x, y
 };
 struct PolygonCursor {
     int slot;

@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "display/video.h"
 #include "core/fixed16.h"
+#include "display/video.h"
 
 ClipWindow clip_window = {0, 640, 0, 350};
 
@@ -33,11 +33,11 @@ void colour_byte_part(uint16_t at, uint8_t mask, uint8_t colour)
 
 // The pieces of a run of length pixels from pixel first_bit of a byte.
 struct RunShape {
-    uint8_t head_mask;   // pixels of the first byte when the run starts inside it
+    uint8_t head_mask; // pixels of the first byte when the run starts inside it
     int has_head;
-    int full_start;      // offset (from the run's byte) of the first whole byte
-    int full;            // whole bytes
-    uint8_t tail_mask;   // pixels of the byte after the whole bytes
+    int full_start;    // offset (from the run's byte) of the first whole byte
+    int full;          // whole bytes
+    uint8_t tail_mask; // pixels of the byte after the whole bytes
     int has_tail;
 };
 
@@ -173,8 +173,8 @@ void draw_span(int16_t y, int16_t x0, int16_t x1, uint8_t colour)
     // Pixel x is bit 7 - (x mod 8) of byte x div 8; the shifts keep the bit
     // number in 0..7 even for a column left of the page.
     int offset = row_bytes * y + (x0 >> 3);
-    fill_span_bits(static_cast<uint16_t>(offset), static_cast<int16_t>(x0 & 7),
-                   static_cast<int16_t>(x1 - x0), colour);
+    fill_span_bits(static_cast<uint16_t>(offset), static_cast<int16_t>(x0 & 7), static_cast<int16_t>(x1 - x0),
+                   colour);
 }
 
 void draw_span_clipped(int16_t y, int16_t x0, int16_t x1, uint8_t colour)
@@ -215,7 +215,7 @@ void draw_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour)
         y1 = t;
     }
     const int16_t k = trunc16(static_cast<double>(slope));
-    const int rows = y1 - y0;  // the lower end's row is not drawn
+    const int rows = y1 - y0; // the lower end's row is not drawn
     if (k < -1) {
         // Two or more pixels leftward per row: the span ends where the line is.
         const int w = -k;

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 struct ClipWindow {
-    int16_t left;    // first column inside
-    int16_t right;   // first column past the window
-    int16_t top;     // first row inside
-    int16_t bottom;  // first row past the window
+    int16_t left;   // first column inside
+    int16_t right;  // first column past the window
+    int16_t top;    // first row inside
+    int16_t bottom; // first row past the window
 };
 
 struct ScreenPoint {

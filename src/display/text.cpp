@@ -706,7 +706,7 @@ constexpr bool right_column_clear()
 }
 static_assert(right_column_clear(), "glyphs leave the rightmost column empty");
 
-constexpr std::array<uint8_t, glyph_count * 8> font_bits = [] {
+constexpr std::array<uint8_t, glyph_count* 8> font_bits = [] {
     std::array<uint8_t, glyph_count * 8> bits{};
     for (int i = 0; i < glyph_count * 8; ++i)
         bits[i] = art_row(font_art[i]);
@@ -763,11 +763,11 @@ uint8_t glyph_index(char c)
     case '?': return 63;
     case '-': return 65;
     case ',': return 66;
-    case '=': return 67;  // messages write a double quotation mark as '='
+    case '=': return 67; // messages write a double quotation mark as '='
     case '$': return 68;
     case ')': return 69;
     case '(': return 70;
-    default: return glyph_blank;  // capitals too: messages are lower case
+    default: return glyph_blank; // capitals too: messages are lower case
     }
 }
 
@@ -845,7 +845,7 @@ void draw_text_large(uint16_t page_offset, const char* text, uint8_t colour)
         else if (c == ' ')
             glyph = glyph_blank;
         else
-            break;  // the end of the text, or anything the large font lacks
+            break; // the end of the text, or anything the large font lacks
         draw_glyph_large(static_cast<uint16_t>(page_offset + 2 * i), glyph);
     }
     set_plane_mask(15);

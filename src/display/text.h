@@ -7,7 +7,7 @@ constexpr int glyph_count = 71;
 constexpr int glyph_blank = 36;
 
 struct GlyphTable {
-    uint8_t rows[glyph_count * 8];  // glyph g, row r at 8 * g + r; bit 7 leftmost
+    uint8_t rows[glyph_count * 8]; // glyph g, row r at 8 * g + r; bit 7 leftmost
 };
 
 extern GlyphTable glyph_table;

@@ -104,8 +104,14 @@ uint16_t draw_page_offset()
     return page1 ? page1_offset : 0;
 }
 
-void latched_copy_mode() { video.write_mode = 1; }
-void normal_write_mode() { video.write_mode = 0; }
+void latched_copy_mode()
+{
+    video.write_mode = 1;
+}
+void normal_write_mode()
+{
+    video.write_mode = 0;
+}
 
 void set_fill_colour(uint8_t colour)
 {
@@ -113,9 +119,15 @@ void set_fill_colour(uint8_t colour)
     video.set_reset = 15;
 }
 
-void end_fill_colour() { video.enable_set_reset = 0; }
+void end_fill_colour()
+{
+    video.enable_set_reset = 0;
+}
 
-void set_plane_mask(uint8_t mask) { video.map_mask = mask & 15; }
+void set_plane_mask(uint8_t mask)
+{
+    video.map_mask = mask & 15;
+}
 
 void reset_pages()
 {

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-constexpr uint16_t page_bytes = 28000;      // 350 rows of 80 bytes
+constexpr uint16_t page_bytes = 28000; // 350 rows of 80 bytes
 constexpr uint16_t page1_offset = 28000;
-constexpr uint16_t dither_source = 56000;   // two pattern bytes, never shown
+constexpr uint16_t dither_source = 56000; // two pattern bytes, never shown
 constexpr int screen_width = 640;
 constexpr int screen_height = 350;
 constexpr int row_bytes = 80;
@@ -16,25 +16,25 @@ constexpr int row_bytes = 80;
 struct VideoMemory {
     uint8_t planes[4][65536];
     uint8_t latch[4];
-    uint8_t map_mask;          // planes a write may change
-    uint8_t set_reset;         // value for planes enabled below
-    uint8_t enable_set_reset;  // planes that take set_reset
-    uint8_t read_map;          // plane returned by a read
-    uint8_t write_mode;        // 0 normal, 1 latched copy
-    uint8_t bit_mask;          // pixels a normal write may change
-    uint16_t display_start;    // video offset of the first shown byte
+    uint8_t map_mask;         // planes a write may change
+    uint8_t set_reset;        // value for planes enabled below
+    uint8_t enable_set_reset; // planes that take set_reset
+    uint8_t read_map;         // plane returned by a read
+    uint8_t write_mode;       // 0 normal, 1 latched copy
+    uint8_t bit_mask;         // pixels a normal write may change
+    uint16_t display_start;   // video offset of the first shown byte
 };
 
 struct PageState {
-    uint16_t show_start;       // 0 or 28000
-    uint16_t draw_base;        // video offset of DrawPage: 0 or 28000
-    int16_t draw_on_shown;     // DrawPage was last chosen as the shown page
+    uint16_t show_start;   // 0 or 28000
+    uint16_t draw_base;    // video offset of DrawPage: 0 or 28000
+    int16_t draw_on_shown; // DrawPage was last chosen as the shown page
 };
 
 extern VideoMemory video;
 extern PageState page_state;
 extern float speed_factor;
-extern int16_t band_height;    // the view frame's ground band, set by reset_pages
+extern int16_t band_height; // the view frame's ground band, set by reset_pages
 
 // Memory access through the register model. A read loads all four latches
 // and returns the plane named by the read map select. A write changes the
@@ -79,8 +79,7 @@ inline void video_colour_bits(uint16_t offset, uint8_t mask, uint8_t colour)
     for (int p = 0; p < 4; ++p) {
         uint8_t old = video.planes[p][offset];
         video.latch[p] = old;
-        video.planes[p][offset] =
-            static_cast<uint8_t>((colour >> p) & 1u ? (old | mask) : (old & ~mask));
+        video.planes[p][offset] = static_cast<uint8_t>((colour >> p) & 1u ? (old | mask) : (old & ~mask));
     }
 }
 

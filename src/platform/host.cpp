@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t status_reads_per_retrace = 10000;  // a fast machine
+constexpr int32_t status_reads_per_retrace = 10000; // a fast machine
 constexpr int live_queue_keys = 64;
 constexpr int speaker_log_cap = 4096;
 constexpr unsigned text_capture_cap = 8192;
@@ -31,11 +31,11 @@ struct HostRun {
     int mode;
     HostOptions options;
     const WindowBackend* backend;
-    int64_t now;              // virtual clock, 1/64 ticks
-    int64_t last_read;        // time the previous key was read
-    int64_t idle_start;       // first empty poll since the last key, or -1
-    int empty_streak;         // consecutive empty polls since the last key
-    int polled;               // a key poll since the last retrace
+    int64_t now;        // virtual clock, 1/64 ticks
+    int64_t last_read;  // time the previous key was read
+    int64_t idle_start; // first empty poll since the last key, or -1
+    int empty_streak;   // consecutive empty polls since the last key
+    int polled;         // a key poll since the last retrace
     uint16_t buffer[keyboard_buffer_keys + 1];
     int buffer_head;
     int buffer_count;
@@ -46,11 +46,11 @@ struct HostRun {
     int text_screen;
     uint16_t speaker;
     FILE* record;
-    int ending;               // guards against ending twice
+    int ending; // guards against ending twice
 };
 
 HostRun run = {};
-KeyScript script;             // the run's keys (copied at start)
+KeyScript script; // the run's keys (copied at start)
 char shots_dir[1024];
 char state_path[1024];
 char record_path[1024];
@@ -105,9 +105,8 @@ void deliver_due()
 {
     while (!script_done()) {
         const ScriptKey& k = script.keys[run.script_pos];
-        int ready = k.timing == script_at
-                        ? run.now >= k.time
-                        : run.empty_streak >= 2 && run.now >= run.last_read + k.time;
+        int ready = k.timing == script_at ? run.now >= k.time
+                                          : run.empty_streak >= 2 && run.now >= run.last_read + k.time;
         if (!ready)
             break;
         write_shot(k.shot);
@@ -173,7 +172,7 @@ unsigned json_string(const char* s, size_t max, char* out, unsigned cap)
             std::memcpy(out + n, text, len);
             n += static_cast<unsigned>(len);
         } else {
-            n = cap;  // marks overflow
+            n = cap; // marks overflow
         }
     };
     put("\"");
@@ -207,8 +206,8 @@ int write_state(int how)
 
 } // namespace
 
-int host_start(int mode, const HostOptions* options, const KeyScript* keys,
-               const WindowBackend* backend, char* error, unsigned error_cap)
+int host_start(int mode, const HostOptions* options, const KeyScript* keys, const WindowBackend* backend,
+               char* error, unsigned error_cap)
 {
     if (run.record)
         std::fclose(run.record);
@@ -230,7 +229,8 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys,
     }
     std::snprintf(shots_dir, sizeof shots_dir, "%s", run.options.shots_dir ? run.options.shots_dir : "");
     std::snprintf(state_path, sizeof state_path, "%s", run.options.state_path ? run.options.state_path : "");
-    std::snprintf(record_path, sizeof record_path, "%s", run.options.record_path ? run.options.record_path : "");
+    std::snprintf(record_path, sizeof record_path, "%s",
+                  run.options.record_path ? run.options.record_path : "");
     speaker_log_count = 0;
     text_capture_len = 0;
     text_capture[0] = 0;
@@ -333,7 +333,9 @@ unsigned host_state_json(int how, int64_t ticks, char* out, unsigned cap)
         put(piece);
     };
     char num[64];
-    const char* ended = how == run_keys_exhausted ? "keys_exhausted" : how == run_tick_limit ? "tick_limit" : "game_over";
+    const char* ended = how == run_keys_exhausted ? "keys_exhausted"
+                        : how == run_tick_limit   ? "tick_limit"
+                                                  : "game_over";
     put("{\"ended\": \"");
     put(ended);
     std::snprintf(num, sizeof num, "\", \"ticks\": %lld, \"current_hole\": %d, \"current_hole_name\": ",

@@ -7,16 +7,16 @@
 
 #include "platform/keyscript.h"
 
-constexpr int host_mode_test = 0;      // in-process host for unit tests
-constexpr int host_mode_headless = 1;  // no window, no sound, never sleeps
-constexpr int host_mode_window = 2;    // SDL window, sound, paced to the wall clock
+constexpr int host_mode_test = 0;     // in-process host for unit tests
+constexpr int host_mode_headless = 1; // no window, no sound, never sleeps
+constexpr int host_mode_window = 2;   // SDL window, sound, paced to the wall clock
 
 constexpr int run_game_over = 0;
 constexpr int run_keys_exhausted = 1;
 constexpr int run_tick_limit = 2;
 
-constexpr int keyboard_buffer_keys = 15;          // like the BIOS buffer
-constexpr int64_t idle_end_units = 700 * units_per_tick;  // ten seconds of polling
+constexpr int keyboard_buffer_keys = 15;                 // like the BIOS buffer
+constexpr int64_t idle_end_units = 700 * units_per_tick; // ten seconds of polling
 
 struct HostOptions {
     const char* dir;
@@ -24,8 +24,8 @@ struct HostOptions {
     const char* record_path;
     const char* shots_dir;
     const char* state_path;
-    int64_t tick_limit;   // 0: none
-    int scale;            // 0: choose
+    int64_t tick_limit; // 0: none
+    int scale;          // 0: choose
     int headless;
     int fullscreen;
     int mute;
@@ -51,8 +51,8 @@ struct WindowBackend {
 // Sets up a run. mode is one of the host_mode_ values; script may be null (no
 // keys). The files named in options must already have been checked.
 // Returns 1, or 0 with a message in error.
-int host_start(int mode, const HostOptions* options, const KeyScript* script,
-               const WindowBackend* backend, char* error, unsigned error_cap);
+int host_start(int mode, const HostOptions* options, const KeyScript* script, const WindowBackend* backend,
+               char* error, unsigned error_cap);
 
 // Ends the run: writes pending and final shots and the state summary, closes
 // the recording and the window, and exits with the status for how it ended.

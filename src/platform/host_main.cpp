@@ -238,7 +238,8 @@ int host_main(int argc, char** argv, void (*game)(), const WindowBackend* window
             return fail(error);
         keys = &script;
         if (script.shot_count > 0 && !options.shots_dir)
-            std::fprintf(stderr, "golvantrix: no --shots folder: the pictures of the key script are not taken\n");
+            std::fprintf(stderr,
+                         "golvantrix: no --shots folder: the pictures of the key script are not taken\n");
     }
     if (options.shots_dir && !make_dirs(options.shots_dir)) {
         std::snprintf(error, sizeof error, "cannot make the shots folder '%s'", options.shots_dir);

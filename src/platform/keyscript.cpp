@@ -14,9 +14,9 @@ struct NamedKey {
 };
 
 const NamedKey named_keys[] = {
-    {"Enter", key_enter}, {"Esc", key_esc},    {"Space", key_space}, {"Backspace", key_backspace},
-    {"Tab", key_tab},     {"Up", key_up},      {"Down", key_down},   {"Left", key_left},
-    {"Right", key_right}, {"PgUp", key_pgup},  {"PgDn", key_pgdn},   {"Home", key_home},
+    {"Enter", key_enter}, {"Esc", key_esc},   {"Space", key_space}, {"Backspace", key_backspace},
+    {"Tab", key_tab},     {"Up", key_up},     {"Down", key_down},   {"Left", key_left},
+    {"Right", key_right}, {"PgUp", key_pgup}, {"PgDn", key_pgdn},   {"Home", key_home},
     {"End", key_end},
 };
 
@@ -101,7 +101,7 @@ int parse_ticks(const char* s, int64_t* units)
             return 0;
         const char* end = p;
         while (end > f && end[-1] == '0')
-            --end;  // trailing zeros say nothing
+            --end; // trailing zeros say nothing
         if (end - f > 6)
             return 2;
         for (const char* q = f; q < end; ++q) {
@@ -125,12 +125,12 @@ int shot_name_ok(const char* s)
         return 0;
     for (const char* p = s; *p; ++p) {
         char c = *p;
-        int ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                 c == '-' || c == '_' || c == '.';
+        int ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '_' || c == '.';
         if (!ok)
             return 0;
     }
-    return std::strlen(s) + 5 <= keyscript_name_bytes;  // room for ".png"
+    return std::strlen(s) + 5 <= keyscript_name_bytes; // room for ".png"
 }
 
 int key_of_token(const char* tok, uint16_t* key)
@@ -154,8 +154,8 @@ int key_of_token(const char* tok, uint16_t* key)
 
 } // namespace
 
-int keyscript_parse(const char* text, size_t length, const char* label, KeyScript* out,
-                    char* error, size_t error_cap)
+int keyscript_parse(const char* text, size_t length, const char* label, KeyScript* out, char* error,
+                    size_t error_cap)
 {
     out->count = 0;
     out->shot_count = 0;
@@ -190,12 +190,12 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
         return 1;
     };
 
-#define FAIL(...)                                                        \
-    do {                                                                 \
-        char what_[160];                                                 \
-        std::snprintf(what_, sizeof what_, __VA_ARGS__);                 \
-        std::snprintf(error, error_cap, "%s:%d: %s", label, line, what_); \
-        return 0;                                                        \
+#define FAIL(...)                                                                                            \
+    do {                                                                                                     \
+        char what_[160];                                                                                     \
+        std::snprintf(what_, sizeof what_, __VA_ARGS__);                                                     \
+        std::snprintf(error, error_cap, "%s:%d: %s", label, line, what_);                                    \
+        return 0;                                                                                            \
     } while (0)
 
     while (next_token(&r, tok, &line, &too_long)) {
@@ -211,7 +211,10 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
             int32_t word_line = line;
             if (!next_token(&r, arg, &line, &too_long)) {
                 line = word_line;
-                FAIL("'%s' needs %s", word, is_shot ? "a name" : is_code ? "a key code" : "a number of ticks");
+                FAIL("'%s' needs %s", word,
+                     is_shot   ? "a name"
+                     : is_code ? "a key code"
+                               : "a number of ticks");
             }
             printable(arg, shown, sizeof shown);
             if (too_long)
@@ -223,7 +226,7 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
                     FAIL("bad shot name '%s' (letters, digits, '-', '_' and '.', at most 59)", shown);
                 if (out->shot_count >= keyscript_max_shots)
                     FAIL("too many shots (at most %d)", keyscript_max_shots);
-                std::memcpy(out->shot_names[out->shot_count], arg, std::strlen(arg) + 1);  // checked above
+                std::memcpy(out->shot_names[out->shot_count], arg, std::strlen(arg) + 1); // checked above
                 pending_shot = out->shot_count++;
                 if (!pending_word) {
                     pending_word = "shot";
@@ -305,7 +308,7 @@ void keyscript_time_text(int64_t units, char* out, size_t cap)
     if (units < 0)
         units = 0;
     int64_t whole = units / units_per_tick;
-    int64_t frac = (units % units_per_tick) * 15625;  // 1/64 = 0.015625
+    int64_t frac = (units % units_per_tick) * 15625; // 1/64 = 0.015625
     if (frac == 0) {
         std::snprintf(out, cap, "%lld", static_cast<long long>(whole));
         return;

@@ -16,18 +16,18 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int64_t units_per_tick = 64;           // the virtual clock's resolution
+constexpr int64_t units_per_tick = 64; // the virtual clock's resolution
 constexpr int keyscript_max_keys = 100000;
 constexpr int keyscript_max_shots = 4096;
 constexpr int keyscript_name_bytes = 64;
 
-constexpr uint8_t script_plain = 0;  // answers the screen (after its wait)
-constexpr uint8_t script_at = 1;     // arrives at a fixed virtual time
+constexpr uint8_t script_plain = 0; // answers the screen (after its wait)
+constexpr uint8_t script_at = 1;    // arrives at a fixed virtual time
 
 struct ScriptKey {
-    int64_t time;      // plain: wait in 1/64 ticks; at: arrival in 1/64 ticks
-    int32_t shot;      // index into shot_names, or -1
-    int32_t line;      // line of the key token, for messages
+    int64_t time; // plain: wait in 1/64 ticks; at: arrival in 1/64 ticks
+    int32_t shot; // index into shot_names, or -1
+    int32_t line; // line of the key token, for messages
     uint16_t key;
     uint8_t timing;
 };
@@ -37,13 +37,13 @@ struct KeyScript {
     int32_t count;
     char shot_names[keyscript_max_shots][keyscript_name_bytes];
     int32_t shot_count;
-    int32_t trailing_shot;   // a shot with no key after it, or -1
+    int32_t trailing_shot; // a shot with no key after it, or -1
 };
 
 // Parses text (not necessarily zero-terminated). On failure returns 0 and
 // writes "label:line: what is wrong" into error.
-int keyscript_parse(const char* text, size_t length, const char* label, KeyScript* out,
-                    char* error, size_t error_cap);
+int keyscript_parse(const char* text, size_t length, const char* label, KeyScript* out, char* error,
+                    size_t error_cap);
 
 // The token that names a key code in a script ("a", "Enter", "key 35").
 void keyscript_key_token(uint16_t key, char* out, size_t cap);

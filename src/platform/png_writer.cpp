@@ -61,7 +61,8 @@ int write_png_indexed(const char* path, const uint8_t* pixels, int width, int he
     if (width <= 0 || height <= 0 || width > 4096)
         return 0;
     char temp[4200];
-    if (std::snprintf(temp, sizeof temp, "%s.tmp%ld", path, static_cast<long>(getpid())) >= static_cast<int>(sizeof temp))
+    if (std::snprintf(temp, sizeof temp, "%s.tmp%ld", path, static_cast<long>(getpid())) >=
+        static_cast<int>(sizeof temp))
         return 0;
     FILE* f = std::fopen(temp, "wb");
     if (!f)

@@ -67,7 +67,7 @@ int shown_page_changed()
             for (int p = 0; p < 4; ++p)
                 std::memcpy(last_planes[p], &video.planes[p][start], page_bytes);
     } else {
-        changed = 1;  // a wrapped page: always redraw
+        changed = 1; // a wrapped page: always redraw
     }
     last_start = static_cast<uint16_t>(start);
     have_last = 1;

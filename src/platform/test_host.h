@@ -9,8 +9,8 @@
 #include <cstdint>
 
 struct TestSpeakerEvent {
-    int64_t units;      // virtual time in 1/64 ticks
-    uint16_t divisor;   // 0: off
+    int64_t units;    // virtual time in 1/64 ticks
+    uint16_t divisor; // 0: off
 };
 
 void test_host_reset();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/game_state.h"
 #include "core/fixed16.h"
+#include "core/game_state.h"
 
 ViewCamera view_camera;
 float perspective_scale;
@@ -176,8 +176,14 @@ int16_t side_limit(ViewPoint v)
     return trunc16(sum16(v.depth, focal_distance) / static_cast<double>(frustum_factor));
 }
 
-bool left_outside(ViewPoint v) { return v.lateral < -side_limit(v); }
-bool right_outside(ViewPoint v) { return v.lateral > side_limit(v); }
+bool left_outside(ViewPoint v)
+{
+    return v.lateral < -side_limit(v);
+}
+bool right_outside(ViewPoint v)
+{
+    return v.lateral > side_limit(v);
+}
 
 int16_t side_pass(const ViewPoint* src, int16_t n, ViewPoint* dst, bool (*outside)(ViewPoint),
                   ViewPoint (*cut)(ViewPoint, ViewPoint))

@@ -26,31 +26,31 @@ constexpr int clip_buffer_points = 200;
 constexpr int clip_max_points = max_polygon_points - 1;
 
 struct ViewCamera {
-    int16_t origin_x;   // 120 units behind the ball, away from the aim
+    int16_t origin_x; // 120 units behind the ball, away from the aim
     int16_t origin_y;
-    float heading_cos;  // dy / D
-    float heading_sin;  // dx / D
+    float heading_cos; // dy / D
+    float heading_sin; // dx / D
 };
 
 struct ViewPoint {
-    int16_t lateral;    // to the right of the heading
-    int16_t depth;      // ahead of the view origin
+    int16_t lateral; // to the right of the heading
+    int16_t depth;   // ahead of the view origin
 };
 
 struct PinMark {
-    int16_t x;          // screen column
-    int16_t base_row;   // screen row of the pin's foot
-    int16_t height;     // pixels
+    int16_t x;        // screen column
+    int16_t base_row; // screen row of the pin's foot
+    int16_t height;   // pixels
 };
 
 struct LiftedPoint {
     int16_t x;
-    int16_t raised_row;  // the point at its height
-    int16_t ground_row;  // its shadow on the ground
+    int16_t raised_row; // the point at its height
+    int16_t ground_row; // its shadow on the ground
 };
 
 extern ViewCamera view_camera;
-extern float perspective_scale;  // of the last project_point, 0 if rejected
+extern float perspective_scale; // of the last project_point, 0 if rejected
 extern int16_t min_view_depth;
 extern float frustum_factor;
 

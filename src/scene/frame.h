@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-constexpr int16_t view_left = 64;     // view window: columns 64..631
+constexpr int16_t view_left = 64; // view window: columns 64..631
 constexpr int16_t view_right = 632;
-constexpr int16_t view_top = 35;      // rows 35..347
+constexpr int16_t view_top = 35; // rows 35..347
 constexpr int16_t view_bottom = 348;
 
 // Selects the hidden page and paints sky, ground band and backdrop on it.

@@ -1,5 +1,6 @@
 #include "scene/green_view.h"
 
+#include "core/fixed16.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
@@ -9,16 +10,15 @@
 #include "scene/frame.h"
 #include "scene/hole_view.h"
 #include "shot/wind.h"
-#include "core/fixed16.h"
 
 int16_t slope_mark_count;
 
 namespace {
 
-
 enum class Edge { bottom, left, right, top };
 
-bool outside(ScreenPoint v, Edge e) {
+bool outside(ScreenPoint v, Edge e)
+{
     switch (e) {
     case Edge::bottom: return v.y > green_clip_bottom;
     case Edge::left: return v.x < green_clip_left;
@@ -28,7 +28,8 @@ bool outside(ScreenPoint v, Edge e) {
     return false;
 }
 
-bool on_edge(ScreenPoint v, Edge e) {
+bool on_edge(ScreenPoint v, Edge e)
+{
     switch (e) {
     case Edge::bottom: return v.y == green_clip_bottom;
     case Edge::left: return v.x == green_clip_left;
@@ -38,7 +39,8 @@ bool on_edge(ScreenPoint v, Edge e) {
     return false;
 }
 
-ScreenPoint cut(ScreenPoint p, ScreenPoint q, Edge e) {
+ScreenPoint cut(ScreenPoint p, ScreenPoint q, Edge e)
+{
     switch (e) {
     case Edge::bottom: return cut_bottom(p, q);
     case Edge::left: return cut_left_edge(p, q);
@@ -51,26 +53,34 @@ ScreenPoint cut(ScreenPoint p, ScreenPoint q, Edge e) {
 // One Sutherland-Hodgman pass. A vertex on the edge's line counts as inside
 // but gets no intersection of its own, so a ring that touches the edge there
 // keeps one point, not two.
-int16_t clip_pass(const ScreenPoint* in, int16_t n, ScreenPoint* out, Edge e) {
+int16_t clip_pass(const ScreenPoint* in, int16_t n, ScreenPoint* out, Edge e)
+{
     constexpr int capacity = max_polygon_points - 1;
     int16_t m = 0;
     for (int i = 0; i < n; ++i) {
         ScreenPoint c = in[i];
         ScreenPoint p = in[i == 0 ? n - 1 : i - 1];
         if (outside(c, e)) {
-            if (!outside(p, e) && !on_edge(p, e) && m < capacity) out[m++] = cut(c, p, e);
+            if (!outside(p, e) && !on_edge(p, e) && m < capacity)
+                out[m++] = cut(c, p, e);
         } else {
-            if (outside(p, e) && !on_edge(c, e) && m < capacity) out[m++] = cut(c, p, e);
-            if (m < capacity) out[m++] = c;
+            if (outside(p, e) && !on_edge(c, e) && m < capacity)
+                out[m++] = cut(c, p, e);
+            if (m < capacity)
+                out[m++] = c;
         }
     }
     return m;
 }
 
 // The slope of an edge from p to q, held as a 32-bit float.
-float edge_slope(int16_t num, int16_t den) { return static_cast<float>(static_cast<double>(num) / den); }
+float edge_slope(int16_t num, int16_t den)
+{
+    return static_cast<float>(static_cast<double>(num) / den);
+}
 
-void draw_green_ground() {
+void draw_green_ground()
+{
     uint16_t base = draw_page_offset();
     latched_copy_mode();
     video_read(dither_source);
@@ -80,7 +90,8 @@ void draw_green_ground() {
     normal_write_mode();
 }
 
-void draw_green_terrain() {
+void draw_green_terrain()
+{
     ScreenPoint corners[max_polygon_points];
     ScreenPoint clipped[max_polygon_points];
     PolygonCursor cursor{};
@@ -94,7 +105,8 @@ void draw_green_terrain() {
     }
 }
 
-void draw_cup() {
+void draw_cup()
+{
     draw_span(188, 343, 345, 0);
     draw_span(189, 341, 347, 0);
     draw_span(190, 340, 348, 0);
@@ -102,9 +114,10 @@ void draw_cup() {
     draw_span(192, 343, 345, 0);
 }
 
-}  // namespace
+} // namespace
 
-ScreenPoint to_green_screen(int16_t x, int16_t y) {
+ScreenPoint to_green_screen(int16_t x, int16_t y)
+{
     int16_t dx = to16(x - hole.pin.x);
     int16_t dy = to16(y - hole.pin.y);
     ScreenPoint p;
@@ -113,44 +126,57 @@ ScreenPoint to_green_screen(int16_t x, int16_t y) {
     return p;
 }
 
-ScreenPoint cut_bottom(ScreenPoint p, ScreenPoint q) {
+ScreenPoint cut_bottom(ScreenPoint p, ScreenPoint q)
+{
     float m = edge_slope(to16(q.x - p.x), to16(q.y - p.y));
     return ScreenPoint{to16(p.x - trunc16(to16(p.y - green_clip_bottom) * static_cast<double>(m))),
                        green_clip_bottom};
 }
 
-ScreenPoint cut_top(ScreenPoint p, ScreenPoint q) {
+ScreenPoint cut_top(ScreenPoint p, ScreenPoint q)
+{
     float m = edge_slope(to16(q.x - p.x), to16(q.y - p.y));
-    return ScreenPoint{to16(p.x - trunc16(to16(p.y - green_clip_top) * static_cast<double>(m))), green_clip_top};
+    return ScreenPoint{to16(p.x - trunc16(to16(p.y - green_clip_top) * static_cast<double>(m))),
+                       green_clip_top};
 }
 
-ScreenPoint cut_left_edge(ScreenPoint p, ScreenPoint q) {
+ScreenPoint cut_left_edge(ScreenPoint p, ScreenPoint q)
+{
     float m = edge_slope(to16(q.y - p.y), to16(q.x - p.x));
     return ScreenPoint{green_clip_left,
                        to16(p.y - trunc16(to16(p.x - green_clip_left) * static_cast<double>(m)))};
 }
 
-ScreenPoint cut_right_edge(ScreenPoint p, ScreenPoint q) {
+ScreenPoint cut_right_edge(ScreenPoint p, ScreenPoint q)
+{
     float m = edge_slope(to16(q.y - p.y), to16(q.x - p.x));
     return ScreenPoint{green_clip_right,
                        to16(p.y - trunc16(to16(p.x - green_clip_right) * static_cast<double>(m)))};
 }
 
-int16_t clip_to_window(const ScreenPoint* in, int16_t n, ScreenPoint* out) {
+int16_t clip_to_window(const ScreenPoint* in, int16_t n, ScreenPoint* out)
+{
     ScreenPoint work[max_polygon_points];
-    if (n <= 0) return 0;
-    if (n > max_polygon_points - 1) n = max_polygon_points - 1;
+    if (n <= 0)
+        return 0;
+    if (n > max_polygon_points - 1)
+        n = max_polygon_points - 1;
     int16_t m = clip_pass(in, n, work, Edge::bottom);
     m = clip_pass(work, m, out, Edge::left);
     m = clip_pass(out, m, work, Edge::right);
     return clip_pass(work, m, out, Edge::top);
 }
 
-int16_t draw_slope_marks(int16_t k, int16_t index) {
-    if (k < 0) k = 0;
-    if (k > 9) k = 9;
-    if (index < 0) index = 0;
-    if (index > 8) index = 8;
+int16_t draw_slope_marks(int16_t k, int16_t index)
+{
+    if (k < 0)
+        k = 0;
+    if (k > 9)
+        k = 9;
+    if (index < 0)
+        index = 0;
+    if (index > 8)
+        index = 8;
     int s = 9 - k;
     uint8_t glyph = static_cast<uint8_t>(50 + index);
     int first = 1;
@@ -169,7 +195,8 @@ int16_t draw_slope_marks(int16_t k, int16_t index) {
     return marks;
 }
 
-void paint_green_view() {
+void paint_green_view()
+{
     game.green_view = 1;
     draw_on_hidden();
     // This view always looks along +y, so the slope needs no turning.
@@ -183,7 +210,8 @@ void paint_green_view() {
     draw_view_frame();
 }
 
-void draw_green_view() {
+void draw_green_view()
+{
     paint_green_view();
     wait_any_key();
 }

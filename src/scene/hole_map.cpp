@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/fixed16.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
@@ -9,24 +10,27 @@
 #include "display/video.h"
 #include "shot/clubs.h"
 #include "shot/wind.h"
-#include "core/fixed16.h"
 
-HoleMapLayout map_layout{160, 85, 1, 1};  // scales of 1 until the first preview
+HoleMapLayout map_layout{160, 85, 1, 1}; // scales of 1 until the first preview
 ScreenPoint tee_map;
 int16_t tee_to_pin_yards;
 
 namespace {
 
+uint16_t page_offset(int row, int byte)
+{
+    return static_cast<uint16_t>(row * row_bytes + byte);
+}
 
-uint16_t page_offset(int row, int byte) { return static_cast<uint16_t>(row * row_bytes + byte); }
-
-uint16_t video_offset(int row, int byte) {
+uint16_t video_offset(int row, int byte)
+{
     return static_cast<uint16_t>(draw_page_offset() + row * row_bytes + byte);
 }
 
 // Copies every byte of the map window between DrawPage and map_image through
 // the latches, so all four planes move with one read and one write.
-void copy_map_window(int to_image) {
+void copy_map_window(int to_image)
+{
     latched_copy_mode();
     for (int r = 0; r < map_rows; ++r) {
         for (int c = 0; c < map_width_bytes; ++c) {
@@ -45,7 +49,8 @@ void copy_map_window(int to_image) {
 }
 
 // Brown and black checkerboard over the whole window, as on the 3-D ground.
-void draw_map_ground() {
+void draw_map_ground()
+{
     latched_copy_mode();
     video_read(dither_source);
     fill_block(video_offset(map_first_row, map_first_byte), map_width_bytes, 2 * row_bytes, 88);
@@ -54,7 +59,8 @@ void draw_map_ground() {
     normal_write_mode();
 }
 
-void draw_map_terrain() {
+void draw_map_terrain()
+{
     ScreenPoint corners[max_polygon_points];
     PolygonCursor cursor{};
     HolePolygon polygon;
@@ -65,14 +71,17 @@ void draw_map_terrain() {
     }
 }
 
-void draw_pin_mark(ScreenPoint p) {
+void draw_pin_mark(ScreenPoint p)
+{
     draw_span(to16(p.y - 5), p.x, to16(p.x + 2), 14);
     draw_span(to16(p.y - 4), p.x, to16(p.x + 3), 14);
     draw_span(to16(p.y - 3), p.x, to16(p.x + 2), 14);
-    for (int dy = -2; dy <= 0; ++dy) draw_span(to16(p.y + dy), p.x, to16(p.x + 1), 15);
+    for (int dy = -2; dy <= 0; ++dy)
+        draw_span(to16(p.y + dy), p.x, to16(p.x + 1), 15);
 }
 
-void draw_tree_marks() {
+void draw_tree_marks()
+{
     for (int i = 0; i < hole.tree_count && i < max_trees; ++i) {
         ScreenPoint t = to_map(hole.trees[i].x, hole.trees[i].y);
         draw_span(to16(t.y - 1), to16(t.x - 1), to16(t.x + 2), 10);
@@ -86,34 +95,42 @@ void draw_tree_marks() {
     }
 }
 
-void draw_hole_length() {
+void draw_hole_length()
+{
     int16_t a = to16(hole.pin.x - hole.tee.x);
     int16_t b = to16(hole.pin.y - hole.tee.y);
     double ya = a / 12.0;
     double yb = b / 12.0;
     tee_to_pin_yards = to16(static_cast<int>(std::sqrt(ya * ya + yb * yb)));
     Digits d = split_digits(tee_to_pin_yards);
-    if (d.hundreds != 0) draw_glyph(page_offset(290, 30), static_cast<uint8_t>(d.hundreds), 13);
-    if (d.hundreds != 0 || d.tens != 0) draw_glyph(page_offset(290, 31), static_cast<uint8_t>(d.tens), 13);
+    if (d.hundreds != 0)
+        draw_glyph(page_offset(290, 30), static_cast<uint8_t>(d.hundreds), 13);
+    if (d.hundreds != 0 || d.tens != 0)
+        draw_glyph(page_offset(290, 31), static_cast<uint8_t>(d.tens), 13);
     draw_glyph(page_offset(290, 32), static_cast<uint8_t>(d.units), 13);
     draw_text(page_offset(290, 34), "yards to hole", 13);
 }
 
-void draw_ball_mark(TrackPoint m, uint8_t colour) {
+void draw_ball_mark(TrackPoint m, uint8_t colour)
+{
     draw_span(to16(m.y - 1), m.x, to16(m.x + 1), colour);
     draw_span(m.y, to16(m.x - 1), to16(m.x + 2), colour);
     draw_span(to16(m.y + 1), m.x, to16(m.x + 1), colour);
 }
 
 // Strokes of the current hole, as a count of usable track entries.
-int strokes_this_hole(const PlayerRecord& p) {
-    if (game.current_hole < 0 || game.current_hole >= holes_per_game) return 0;
+int strokes_this_hole(const PlayerRecord& p)
+{
+    if (game.current_hole < 0 || game.current_hole >= holes_per_game)
+        return 0;
     int s = p.strokes[game.current_hole];
-    if (s < 0) return 0;
+    if (s < 0)
+        return 0;
     return s > track_points ? track_points : s;
 }
 
-void draw_landing_marker() {
+void draw_landing_marker()
+{
     ScreenPoint m = to_map(landing_point.x, landing_point.y);
     // A landing point far off the map is pulled towards the map's origin an
     // eighth at a time until the marker is on the screen. The origin lies in
@@ -123,7 +140,8 @@ void draw_landing_marker() {
         ScreenPoint pulled;
         pulled.x = to16((to16((m.x - map_layout.origin_col) * 7) >> 3) + map_layout.origin_col);
         pulled.y = to16((to16((m.y - map_layout.origin_row) * 7) >> 3) + map_layout.origin_row);
-        if (pulled.x == m.x && pulled.y == m.y) break;
+        if (pulled.x == m.x && pulled.y == m.y)
+            break;
         m = pulled;
     }
     draw_span(to16(m.y - 3), m.x, to16(m.x + 1), 15);
@@ -134,9 +152,10 @@ void draw_landing_marker() {
     draw_span(m.y, to16(m.x + 2), to16(m.x + 5), 0);
 }
 
-}  // namespace
+} // namespace
 
-void set_map_scale() {
+void set_map_scale()
+{
     const HoleBounds& b = hole.bounds;
     map_layout.units_per_col = to16(to16(b.max_y - b.min_y) / 320 + 1);
     map_layout.units_per_row = to16(to16(b.max_x - b.min_x) / 175 + 1);
@@ -150,18 +169,22 @@ void set_map_scale() {
     // Bounds wider than a 16-bit difference wrap to a negative span and could
     // leave a scale of 0; keep the divisions defined (the map of such a hole
     // is meaningless, but it must not bring the game down).
-    if (map_layout.units_per_col < 1) map_layout.units_per_col = 1;
-    if (map_layout.units_per_row < 1) map_layout.units_per_row = 1;
+    if (map_layout.units_per_col < 1)
+        map_layout.units_per_col = 1;
+    if (map_layout.units_per_row < 1)
+        map_layout.units_per_row = 1;
 }
 
-ScreenPoint to_map(int16_t x, int16_t y) {
+ScreenPoint to_map(int16_t x, int16_t y)
+{
     ScreenPoint p;
     p.x = to16(to16(y - hole.bounds.min_y) / map_layout.units_per_col + map_layout.origin_col);
     p.y = to16(to16(x - hole.bounds.min_x) / map_layout.units_per_row + map_layout.origin_row);
     return p;
 }
 
-void draw_map_frame() {
+void draw_map_frame()
+{
     set_fill_colour(2);
     fill_block(video_offset(0, 0), row_bytes, row_bytes, map_first_row);
     // Each block paints the right side of one row and the left side of the
@@ -171,7 +194,8 @@ void draw_map_frame() {
     end_fill_colour();
 }
 
-void draw_hole_preview() {
+void draw_hole_preview()
+{
     int16_t saved_left = clip_window.left;
     int16_t saved_right = clip_window.right;
     // Keeps a polygon that collapses to a line inside the map.
@@ -197,7 +221,8 @@ void draw_hole_preview() {
     draw_hole_length();
 }
 
-void draw_hole_map() {
+void draw_hole_map()
+{
     draw_map_frame();
     copy_map_window(0);
 
@@ -215,13 +240,15 @@ void draw_hole_map() {
     for (int i = 0; i < game.player_count && i < max_players; ++i) {
         const PlayerRecord& p = game.players[i];
         int s = strokes_this_hole(p);
-        if (s > 0) draw_ball_mark(p.track[s - 1], static_cast<uint8_t>(p.ball_colour & 0x0F));
+        if (s > 0)
+            draw_ball_mark(p.track[s - 1], static_cast<uint8_t>(p.ball_colour & 0x0F));
     }
 
     draw_landing_marker();
 }
 
-void show_hole_map() {
+void show_hole_map()
+{
     draw_on_hidden();
     draw_hole_map();
     flip_pages();

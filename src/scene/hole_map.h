@@ -10,10 +10,10 @@
 // How hole points land on the map. The map turns the hole a quarter turn:
 // hole y runs across the screen and hole x down it.
 struct HoleMapLayout {
-    int16_t origin_col;     // screen column of hole y = min_y
-    int16_t origin_row;     // screen row of hole x = min_x
-    int16_t units_per_col;  // hole units per column (along y)
-    int16_t units_per_row;  // hole units per row (along x)
+    int16_t origin_col;    // screen column of hole y = min_y
+    int16_t origin_row;    // screen row of hole x = min_x
+    int16_t units_per_col; // hole units per column (along y)
+    int16_t units_per_row; // hole units per row (along x)
 };
 
 // The map window: columns 160..479 (bytes 20..59), rows 85..259.
@@ -27,8 +27,8 @@ constexpr int16_t map_rows = 175;
 constexpr uint16_t map_image = 56032;
 
 extern HoleMapLayout map_layout;
-extern ScreenPoint tee_map;         // the tee on the map
-extern int16_t tee_to_pin_yards;    // straight tee-to-pin length, whole yards
+extern ScreenPoint tee_map;      // the tee on the map
+extern int16_t tee_to_pin_yards; // straight tee-to-pin length, whole yards
 
 // Units per column and per row from the hole's bounds.
 void set_map_scale();

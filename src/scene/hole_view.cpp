@@ -1,5 +1,6 @@
 #include "scene/hole_view.h"
 
+#include "core/fixed16.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
@@ -7,14 +8,12 @@
 #include "scene/frame.h"
 #include "shot/ball.h"
 #include "shot/wind.h"
-#include "core/fixed16.h"
 
 ScreenPoint pin_screen;
 int16_t cup_half_width = 1;
 float lie_penalty;
 
 namespace {
-
 
 void draw_terrain()
 {

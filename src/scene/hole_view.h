@@ -14,9 +14,9 @@ constexpr uint8_t colour_fairway = 2;
 constexpr uint8_t colour_green = 10;
 constexpr uint8_t colour_sand = 15;
 
-extern ScreenPoint pin_screen;   // column and base row of the pin
-extern int16_t cup_half_width;   // at least 1
-extern float lie_penalty;        // 0, 5 or 10
+extern ScreenPoint pin_screen; // column and base row of the pin
+extern int16_t cup_half_width; // at least 1
+extern float lie_penalty;      // 0, 5 or 10
 
 // Draws the whole view on the hidden page for the ball in play; setup_camera
 // must have been called for the current ball and aim.

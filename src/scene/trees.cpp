@@ -1,17 +1,16 @@
 #include "scene/trees.h"
 
+#include "core/fixed16.h"
 #include "core/game_state.h"
 #include "core/random.h"
 #include "display/draw.h"
 #include "display/video.h"
-#include "core/fixed16.h"
 
 TreeSlot tree_slots[max_trees];
 int16_t tree_slot_count;
 
 const uint16_t needle_pattern[12] = {
-    0x1DB8, 0xE247, 0x2DA4, 0x5DBA, 0xADD8, 0x3B64,
-    0x4AD2, 0x1248, 0x1544, 0x2520, 0x0510, 0x0100,
+    0x1DB8, 0xE247, 0x2DA4, 0x5DBA, 0xADD8, 0x3B64, 0x4AD2, 0x1248, 0x1544, 0x2520, 0x0510, 0x0100,
 };
 
 namespace {
@@ -21,7 +20,6 @@ constexpr uint8_t colour_pine_trunk = 8;
 constexpr uint8_t colour_palm_trunk = 7;
 constexpr uint8_t colour_ground_patch = 6;
 constexpr uint8_t colour_needle_accent = 9;
-
 
 // Colours the pixels of mask in one byte of DrawPage, the others kept. The
 // caller has set the fill colour: the read loads the latches, and one write
@@ -162,10 +160,10 @@ void stamp_needles(int16_t x, int16_t y)
 {
     // The clump starts on a byte boundary, so each of its rows is two whole
     // bytes of pixels: the set bits of each byte are coloured in one write.
-    const int X = x & ~7;  // down to a multiple of 8, also for negative x
+    const int X = x & ~7; // down to a multiple of 8, also for negative x
     const int byte = X >> 3;
     const uint16_t base = draw_page_offset();
-    const uint8_t accent_rows[3][2] = {{0x04, 0x00}, {0x00, 0x90}, {0x02, 0x00}};  // rows y-6, y-5, y-4
+    const uint8_t accent_rows[3][2] = {{0x04, 0x00}, {0x00, 0x90}, {0x02, 0x00}}; // rows y-6, y-5, y-4
     for (int i = 0; i < 3; ++i)
         for (int b = 0; b < 2; ++b)
             colour_bits(base, y - 6 + i, byte + b, accent_rows[i][b], colour_needle_accent);
@@ -209,12 +207,13 @@ void draw_tree(TreeSlot* slot)
             if (t > 40) {
                 draw_span_clipped(to16(y - 1), to16(left - half), to16(left + w + half), colour_ground_patch);
                 if (t > 60)
-                    draw_span_clipped(to16(y + 1), to16(left - half), to16(left + w + half), colour_ground_patch);
+                    draw_span_clipped(to16(y + 1), to16(left - half), to16(left + w + half),
+                                      colour_ground_patch);
             }
         }
         // The trunk rectangle, kept on the page for trees placed by hand.
         int top = y - t;
-        int bottom = y;  // excluded
+        int bottom = y; // excluded
         if (top < 0)
             top = 0;
         if (bottom > 350)

@@ -7,10 +7,10 @@
 #include "course/hole_model.h"
 
 struct TreeSlot {
-    int16_t x;         // foot column; after drawing, the trunk's left column
-    int16_t base_row;  // screen row of the foot
-    int16_t height;    // pixels, foot to crown top
-    int16_t x_right;   // after drawing: x + the drawn trunk width
+    int16_t x;        // foot column; after drawing, the trunk's left column
+    int16_t base_row; // screen row of the foot
+    int16_t height;   // pixels, foot to crown top
+    int16_t x_right;  // after drawing: x + the drawn trunk width
 };
 
 extern TreeSlot tree_slots[max_trees];

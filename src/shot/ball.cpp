@@ -44,9 +44,7 @@ void draw_ball(int16_t x, int16_t y, int16_t size)
         span(y - 1, x - 1, x + 1, c);
         span(y, x - 1, x + 1, c);
         break;
-    default:
-        span(y, x, x + 1, c);
-        break;
+    default: span(y, x, x + 1, c); break;
     }
     wait_retrace();
 }

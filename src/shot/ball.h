@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr uint16_t ball_save_area = 56016;  // 4 rows of 2 bytes, off-screen
+constexpr uint16_t ball_save_area = 56016; // 4 rows of 2 bytes, off-screen
 
 // (x, y) is the ball's bottom point; size 0 is the largest, 3 and any other
 // value the smallest. Waits for the next retrace after drawing.

@@ -46,18 +46,10 @@ void draw_club_name()
     // Every name is six cells (seven for the irons), so a new one covers the
     // last.
     switch (club) {
-    case 0:
-        draw_text(club_name_place, "driver", club_name_colour);
-        break;
-    case 1:
-        draw_text(club_name_place, "2 wood", club_name_colour);
-        break;
-    case club_sand:
-        draw_text(club_name_place, " sand ", club_name_colour);
-        break;
-    case club_putter:
-        draw_text(club_name_place, "putter", club_name_colour);
-        break;
+    case 0: draw_text(club_name_place, "driver", club_name_colour); break;
+    case 1: draw_text(club_name_place, "2 wood", club_name_colour); break;
+    case club_sand: draw_text(club_name_place, " sand ", club_name_colour); break;
+    case club_putter: draw_text(club_name_place, "putter", club_name_colour); break;
     default:
         if (club > 1 && club < club_sand) {
             draw_glyph(club_name_place, static_cast<uint8_t>(club + 1), club_name_colour);

@@ -7,7 +7,7 @@ constexpr int club_count = 11;
 constexpr int16_t club_sand = 9;
 constexpr int16_t club_putter = 10;
 
-extern int16_t club;  // 0 driver, 1 2 wood, 2..8 irons 3..9, 9 sand, 10 putter
+extern int16_t club; // 0 driver, 1 2 wood, 2..8 irons 3..9, 9 sand, 10 putter
 
 struct Digits {
     int16_t thousands;

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-constexpr uint16_t meter_arrow_image = 56002;  // six bytes, off-screen
+constexpr uint16_t meter_arrow_image = 56002; // six bytes, off-screen
 
 struct SwingMeter {
-    int16_t position;           // 0 the zero line, 200 full power
-    int16_t previous_position;  // where the arrow was last drawn
+    int16_t position;          // 0 the zero line, 200 full power
+    int16_t previous_position; // where the arrow was last drawn
     int16_t rising;
     int16_t swing_active;
     int16_t missed;

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint8_t header_colour = 10;  // yellow on the red band
-constexpr uint8_t row_colour = 11;     // white on the red band
+constexpr uint8_t header_colour = 10; // yellow on the red band
+constexpr uint8_t row_colour = 11;    // white on the red band
 constexpr uint8_t band_colour = 4;
 constexpr uint16_t header_place = 3 * 80;
 constexpr uint16_t wind_place = 23 * 80;
@@ -25,7 +25,10 @@ uint8_t digit_glyph(int16_t d)
     return d >= 0 && d <= 9 ? static_cast<uint8_t>(d) : static_cast<uint8_t>(glyph_blank);
 }
 
-bool valid_player(int p) { return p >= 0 && p < max_players; }
+bool valid_player(int p)
+{
+    return p >= 0 && p < max_players;
+}
 
 void draw_header()
 {
@@ -52,7 +55,8 @@ void draw_wind()
     }
     draw_text(wind_place + 64, "mph wind", row_colour);
     if (mph != 0)
-        draw_glyph(wind_place + 73, static_cast<uint8_t>(glyph_wind_arrow + wind_arrow_index(wind_along, wind_across)),
+        draw_glyph(wind_place + 73,
+                   static_cast<uint8_t>(glyph_wind_arrow + wind_arrow_index(wind_along, wind_across)),
                    row_colour);
 }
 

@@ -13,23 +13,27 @@ HolePoint landing_point;
 namespace {
 
 // The next 15-bit value of the register: every draw steps first.
-uint16_t draw_value() {
+uint16_t draw_value()
+{
     random_step();
     return game.random_state;
 }
 
-}  // namespace
+} // namespace
 
-void draw_wind_and_slope() {
+void draw_wind_and_slope()
+{
     uint16_t v = draw_value();
     double x = (v & 0x3FFF) / 16383.0;
-    if (v & 1) x = -x;
+    if (v & 1)
+        x = -x;
     wind.x = static_cast<float>(x);
 
     v = draw_value();
     double wx = wind.x;
     double y = std::sqrt(1.0 - wx * wx);
-    if (v & 1) y = -y;
+    if (v & 1)
+        y = -y;
     wind.y = static_cast<float>(y);
 
     v = draw_value();
@@ -40,17 +44,20 @@ void draw_wind_and_slope() {
 
     v = draw_value();
     int16_t index = static_cast<int16_t>(((v >> 1) & 3) | (v & 7));
-    if (v & 8) ++index;
+    if (v & 8)
+        ++index;
 
     set_green_slope(green_slope.k, index);
 }
 
-void set_green_slope(int16_t k, int16_t index) {
+void set_green_slope(int16_t k, int16_t index)
+{
     // Six directions 30 degrees apart; the last three indexes are the first
     // three turned round.
     static const double across[6] = {0.0, -0.5, -0.866, -1.0, -0.866, -0.5};
     static const double along[6] = {1.0, 0.866, 0.5, 0.0, -0.5, -0.866};
-    if (index < 0 || index > 8) index = 0;
+    if (index < 0 || index > 8)
+        index = 0;
     green_slope.k = k;
     green_slope.index = index;
     double length = k / 10.0;
@@ -65,7 +72,8 @@ void set_green_slope(int16_t k, int16_t index) {
     green_slope.y = static_cast<float>(sy);
 }
 
-void choose_wind() {
+void choose_wind()
+{
     draw_on_shown();
     draw_hole_preview();
     game.holed_out = 0;

@@ -7,15 +7,15 @@
 #include "core/game_state.h"
 
 struct WindState {
-    float x;          // unit vector in hole coordinates, the way the wind blows
+    float x; // unit vector in hole coordinates, the way the wind blows
     float y;
-    float strength;   // 0..1; the panel shows trunc(strength * 10.1) mph
+    float strength; // 0..1; the panel shows trunc(strength * 10.1) mph
 };
 
 struct GreenSlope {
-    int16_t k;        // 0..9; the slope's length is k / 10
-    int16_t index;    // 0..8, direction in steps of 30 degrees
-    float x;          // the slope as a vector in hole coordinates
+    int16_t k;     // 0..9; the slope's length is k / 10
+    int16_t index; // 0..8, direction in steps of 30 degrees
+    float x;       // the slope as a vector in hole coordinates
     float y;
 };
 

@@ -13,12 +13,24 @@ TEST(Fixed16, TruncatesTowardZeroAndKeepsSixteenBits)
         double in;
         int16_t out;
     } cases[] = {
-        {2.5, 2},          {-2.5, -2},        {0.5, 0},          {-0.5, 0},
-        {1.999, 1},        {-1.999, -1},      {32767.9, 32767},  {32768.0, -32768},
-        {-32768.0, -32768}, {-32769.0, 32767}, {65536.0, 0},      {65537.5, 1},
+        {2.5, 2},
+        {-2.5, -2},
+        {0.5, 0},
+        {-0.5, 0},
+        {1.999, 1},
+        {-1.999, -1},
+        {32767.9, 32767},
+        {32768.0, -32768},
+        {-32768.0, -32768},
+        {-32769.0, 32767},
+        {65536.0, 0},
+        {65537.5, 1},
         {1e12, static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(1e12) & 0xFFFF))},
         {-1e12, static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(-1e12) & 0xFFFF))},
-        {1e300, 0},        {std::nan(""), 0}, {inf, 0},          {-inf, 0},
+        {1e300, 0},
+        {std::nan(""), 0},
+        {inf, 0},
+        {-inf, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(trunc16(c.in), c.out) << c.in;

@@ -41,9 +41,9 @@ TEST_F(HoleNames, NextHoleNumber)
 
 TEST_F(HoleNames, OutOfRangeEndsTheGameInTextMode)
 {
-    const char* cases[] = {"tessary.0", "tessary.19", "tessary.1x", "tessary.100", "tessary.", "tessary",
-                           "tessary.05", "abcdefghij.1",
-                           "a.b.3"};  // the number follows the first '.'
+    const char* cases[] = {
+        "tessary.0", "tessary.19", "tessary.1x",   "tessary.100", "tessary.",
+        "tessary",   "tessary.05", "abcdefghij.1", "a.b.3"}; // the number follows the first '.'
 
     for (const char* c : cases) {
         char name[hole_name_bytes] = {};
@@ -75,8 +75,8 @@ TEST_F(HoleNames, StartHoleFromTheRandomState)
     } cases[] = {
         {"tessary", for16, "tessary.16"},
         {"tessary", for1, "tessary.1"},
-        {"abcdefgh", for16, "abcdefgh.16"},  // '.' in the ninth byte, fits 15
-        {"tessary.12", for1, "tessary.1"},   // an old number is replaced
+        {"abcdefgh", for16, "abcdefgh.16"}, // '.' in the ninth byte, fits 15
+        {"tessary.12", for1, "tessary.1"},  // an old number is replaced
     };
     for (const Case& c : cases) {
         char name[hole_name_bytes];
@@ -117,6 +117,6 @@ TEST_F(HoleNames, CoursesFileListsTheCourses)
     EXPECT_EQ(course_list_add(&list, "a"), 1);
     EXPECT_EQ(course_list_add(&list, "b"), 1);
     EXPECT_EQ(course_list_add(&list, "c"), 1);
-    EXPECT_EQ(course_list_add(&list, "d"), 0);  // four fit on the screen
+    EXPECT_EQ(course_list_add(&list, "d"), 0); // four fit on the screen
     files_set_game_dir(".");
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "check.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/scramble.h"
 #include "source.h"
@@ -24,7 +24,7 @@ std::string write_source(const std::string& name, const std::string& text)
 // The polygons and trees of plain hole text, read independently of the
 // loader: what the model must hold after loading the scrambled file.
 struct PlainHole {
-    std::vector<std::vector<int>> polygons;  // colour, then x y pairs
+    std::vector<std::vector<int>> polygons; // colour, then x y pairs
     std::vector<std::pair<int, int>> trees;
 };
 
@@ -101,18 +101,17 @@ int check_plain(const std::string& plain, std::string* report)
 TEST(CourseTool, SourceShapesBuildIntoTheModel)
 {
     reset_game_state();
-    std::string path = write_source("shapes.hole",
-                                    "# every kind of line\n"
-                                    "course demo\nhole 9\npar 4\nname the test  hole\n"
-                                    "tee 0 0\npin 1 100.5\n"
-                                    "rough rect -20 -5 20 120   # the rough\n"
-                                    "colour 3 poly 0 0 -2 -2 2 -2\n"
-                                    "fairway corridor 0 20 10  5 60 12\n"
-                                    "green ellipse 1 100 8 6 30\n"
-                                    "sand ellipse 10 90 3 2\n"
-                                    "tree 15 50\n"
-                                    "treeline -15 0 -15 100 5\n"
-                                    "cluster 12 30 5 7\n");
+    std::string path = write_source("shapes.hole", "# every kind of line\n"
+                                                   "course demo\nhole 9\npar 4\nname the test  hole\n"
+                                                   "tee 0 0\npin 1 100.5\n"
+                                                   "rough rect -20 -5 20 120   # the rough\n"
+                                                   "colour 3 poly 0 0 -2 -2 2 -2\n"
+                                                   "fairway corridor 0 20 10  5 60 12\n"
+                                                   "green ellipse 1 100 8 6 30\n"
+                                                   "sand ellipse 10 90 3 2\n"
+                                                   "tree 15 50\n"
+                                                   "treeline -15 0 -15 100 5\n"
+                                                   "cluster 12 30 5 7\n");
     HoleSource s;
     std::string errors;
     ASSERT_EQ(compile_source(path.c_str(), &s, &errors), 1) << errors;
@@ -125,7 +124,7 @@ TEST(CourseTool, SourceShapesBuildIntoTheModel)
     std::string file = scramble_hole_text(s.plain);
     ASSERT_EQ(parse_hole(file.data(), file.size()), 1);
     EXPECT_EQ(hole.tee.x, 0);
-    EXPECT_EQ(hole.pin.y, 1206);  // yards to hole units, rounded
+    EXPECT_EQ(hole.pin.y, 1206); // yards to hole units, rounded
     const int rect[4][2] = {{-240, -60}, {240, -60}, {240, 1440}, {-240, 1440}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(hole.polygon_slots[1 + i].a, rect[i][0]);
@@ -186,7 +185,8 @@ TEST(CourseTool, CheckReportsWhatWouldPlayOrDrawBadly)
         {base + green + "p 0 0 100 0 2\np 10 10\ne 0 100\n", {"line 9: polygon is not convex"}},
         {base + green + "p 0 0 100 0 16\ne 0 100\n", {"line 9: colour 16 is not 0..15"}},
         {base + green + "t 17000 0\n", {"1 points beyond +-16000 units"}},
-        {base + green + "p 0 0 10 0 2\ne 20 0\n", {"line 10: first three corners of a polygon are collinear"}},
+        {base + green + "p 0 0 10 0 2\ne 20 0\n",
+         {"line 10: first three corners of a polygon are collinear"}},
         {"h 0 0\n", {"no valid tee"}},
     };
     for (const Case& c : cases) {

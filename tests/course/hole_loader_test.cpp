@@ -182,7 +182,7 @@ TEST_F(HoleLoader, TwoThousandAndFirstTreeIsSkipped)
     std::string plain(tee_pin);
     for (int i = 0; i < max_trees; ++i)
         plain += "t " + std::to_string(i) + " 7\n";
-    plain += "t 9000 -9000\nt\n";  // past the limit: not even read
+    plain += "t 9000 -9000\nt\n"; // past the limit: not even read
     ASSERT_EQ(parse_plain(plain), 1);
     EXPECT_EQ(hole.tree_count, max_trees);
     EXPECT_EQ(hole.trees[max_trees - 1].x, max_trees - 1);

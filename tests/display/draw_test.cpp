@@ -28,7 +28,10 @@ protected:
     }
 
     // One row of page 0 as colour characters.
-    static std::string row(int y, int x0, int width) { return page_region_text(0, x0, y, width, 1).substr(1); }
+    static std::string row(int y, int x0, int width)
+    {
+        return page_region_text(0, x0, y, width, 1).substr(1);
+    }
 
     // A row of colour `colour` over [from, to) on background `bg`, as row() prints it.
     static std::string expect_run(int width, int from, int to, char colour, char bg = '0')
@@ -53,14 +56,14 @@ TEST_F(Draw, FillSpanBitsHeadTailAndFullBytes)
     struct Case {
         int first_bit, length, from, to;
     } cases[] = {
-        {6, 3, 6, 9},    // two pixels of the head, one of the next byte
-        {2, 3, 2, 5},    // the whole run inside the head byte
-        {0, 8, 0, 8},    // one whole byte
-        {0, 0, 0, 0},    // nothing
-        {0, -4, 0, 0},   // a negative length draws nothing
-        {3, 5, 3, 8},    // head up to the byte's end
-        {3, 22, 3, 25},  // head, two whole bytes, tail
-        {0, 13, 0, 13},  // whole byte and tail
+        {6, 3, 6, 9},   // two pixels of the head, one of the next byte
+        {2, 3, 2, 5},   // the whole run inside the head byte
+        {0, 8, 0, 8},   // one whole byte
+        {0, 0, 0, 0},   // nothing
+        {0, -4, 0, 0},  // a negative length draws nothing
+        {3, 5, 3, 8},   // head up to the byte's end
+        {3, 22, 3, 25}, // head, two whole bytes, tail
+        {0, 13, 0, 13}, // whole byte and tail
     };
     for (const Case& c : cases) {
         SetUp();
@@ -110,19 +113,21 @@ TEST_F(Draw, PartialBytesLeaveTheLatchesAsTheCardWould)
     // the last row's byte after its masked pixels were cleared (the colouring
     // pass reads again). Whole bytes are written without a read.
     struct Case {
-        int first_bit, length, rows;  // rows 0: fill_span_bits
-        int byte, row;                // the byte read last, from byte 0 of row 4
-        uint8_t cleared;              // pixels cleared before that read
+        int first_bit, length, rows; // rows 0: fill_span_bits
+        int byte, row;               // the byte read last, from byte 0 of row 4
+        uint8_t cleared;             // pixels cleared before that read
     } cases[] = {
-        {3, 5, 0, 0, 4, 0x00},   // head only
-        {2, 3, 0, 1, 4, 0x00},   // inside the head: the empty tail still reads the next byte
-        {6, 12, 0, 2, 4, 0x00},  // head, one whole byte, tail
-        {0, 3, 0, 0, 4, 0x00},   // tail only
-        {0, 16, 0, -1, 0, 0},    // whole bytes: no read
-        {5, 3, 3, 0, 6, 0x07},   // block of head bytes
-        {3, 14, 2, 2, 5, 0x80},  // block: head, a whole byte, tail
+        {3, 5, 0, 0, 4, 0x00},  // head only
+        {2, 3, 0, 1, 4, 0x00},  // inside the head: the empty tail still reads the next byte
+        {6, 12, 0, 2, 4, 0x00}, // head, one whole byte, tail
+        {0, 3, 0, 0, 4, 0x00},  // tail only
+        {0, 16, 0, -1, 0, 0},   // whole bytes: no read
+        {5, 3, 3, 0, 6, 0x07},  // block of head bytes
+        {3, 14, 2, 2, 5, 0x80}, // block: head, a whole byte, tail
     };
-    auto original = [](int p, int byte, int row) { return static_cast<uint8_t>(0x3C ^ (p * 0x51) ^ (byte * 0x17) ^ (row * 0x29)); };
+    auto original = [](int p, int byte, int row) {
+        return static_cast<uint8_t>(0x3C ^ (p * 0x51) ^ (byte * 0x17) ^ (row * 0x29));
+    };
     for (const Case& c : cases) {
         SetUp();
         for (int row = 0; row < 10; ++row)
@@ -138,9 +143,10 @@ TEST_F(Draw, PartialBytesLeaveTheLatchesAsTheCardWould)
                             static_cast<int16_t>(c.rows));
         expect_idle();
         for (int p = 0; p < 4; ++p) {
-            const uint8_t want = c.byte < 0 ? untouched[p] : static_cast<uint8_t>(original(p, c.byte, c.row) & ~c.cleared);
-            EXPECT_EQ(video.latch[p], want) << "plane " << p << ", first_bit " << c.first_bit << " length " << c.length
-                                            << " rows " << c.rows;
+            const uint8_t want =
+                c.byte < 0 ? untouched[p] : static_cast<uint8_t>(original(p, c.byte, c.row) & ~c.cleared);
+            EXPECT_EQ(video.latch[p], want) << "plane " << p << ", first_bit " << c.first_bit << " length "
+                                            << c.length << " rows " << c.rows;
         }
     }
 }
@@ -151,12 +157,19 @@ TEST_F(Draw, DitheredRunHeadFullBytesTail)
     // Head: the last three pixels of byte 1; two whole bytes; tail: first two pixels.
     fill_span_dithered(80 * 2 + 1, 0x07, 2, 0xC0, 0xAA, 1, 14);
     expect_idle();
-    std::string want = "44444444" "44444" "1e1" "e1e1e1e1" "e1e1e1e1" "e1" "444444";
+    std::string want = "44444444"
+                       "44444"
+                       "1e1"
+                       "e1e1e1e1"
+                       "e1e1e1e1"
+                       "e1"
+                       "444444";
     EXPECT_EQ(row(2, 0, 40), want);
     EXPECT_EQ(row(1, 0, 40), std::string(40, '4'));
     // Masks of 0 leave out the head and the tail.
     fill_span_dithered(80 * 3, 0, 1, 0, 0x0F, 2, 9);
-    EXPECT_EQ(row(3, 0, 16), "22229999" "44444444");
+    EXPECT_EQ(row(3, 0, 16), "22229999"
+                             "44444444");
 }
 
 TEST_F(Draw, SpansAndClipping)
@@ -167,17 +180,17 @@ TEST_F(Draw, SpansAndClipping)
         ClipWindow window;
         int from, to;
     } cases[] = {
-        {false, 10, 10, {0, 640, 0, 350}, 0, 0},        // no width: nothing
-        {true, 10, 10, {0, 640, 0, 350}, 10, 11},       // clipped: its one pixel
-        {false, 20, 10, {0, 640, 0, 350}, 0, 0},        // reversed: nothing
-        {true, 20, 10, {0, 640, 0, 350}, 10, 20},       // clipped: swapped
-        {true, 700, 600, {0, 632, 0, 350}, 600, 632},   // swap, then clamp at right
-        {true, 632, 700, {0, 632, 0, 350}, 0, 0},       // wholly right of the window
-        {true, 5, 63, {64, 632, 0, 350}, 0, 0},         // wholly left
-        {true, 5, 64, {64, 632, 0, 350}, 64, 65},       // ends at left: one pixel
+        {false, 10, 10, {0, 640, 0, 350}, 0, 0},      // no width: nothing
+        {true, 10, 10, {0, 640, 0, 350}, 10, 11},     // clipped: its one pixel
+        {false, 20, 10, {0, 640, 0, 350}, 0, 0},      // reversed: nothing
+        {true, 20, 10, {0, 640, 0, 350}, 10, 20},     // clipped: swapped
+        {true, 700, 600, {0, 632, 0, 350}, 600, 632}, // swap, then clamp at right
+        {true, 632, 700, {0, 632, 0, 350}, 0, 0},     // wholly right of the window
+        {true, 5, 63, {64, 632, 0, 350}, 0, 0},       // wholly left
+        {true, 5, 64, {64, 632, 0, 350}, 64, 65},     // ends at left: one pixel
         {true, 60, 70, {64, 632, 0, 350}, 64, 70},
-        {true, 60, 70, {0, 640, 8, 350}, 0, 0},         // above the window's top
-        {true, 60, 70, {0, 640, 0, 7}, 0, 0},           // at bottom: outside
+        {true, 60, 70, {0, 640, 8, 350}, 0, 0}, // above the window's top
+        {true, 60, 70, {0, 640, 0, 7}, 0, 0},   // at bottom: outside
     };
     for (const Case& c : cases) {
         SetUp();
@@ -337,7 +350,7 @@ TEST_F(Draw, ReadPixelReturnsEveryColour)
             EXPECT_EQ(read_pixel_planes(static_cast<uint8_t>(0x80 >> bit), 0), c);
 
             draw_on_hidden();
-            const int page_offset = 32767 - page1_offset;  // row 59, byte 47
+            const int page_offset = 32767 - page1_offset; // row 59, byte 47
             fill_span_bits(page_offset, static_cast<int16_t>(bit), 1, static_cast<uint8_t>(c));
             EXPECT_EQ(read_pixel(static_cast<int16_t>(47 * 8 + bit), 59), c);
             EXPECT_EQ(read_pixel_planes(static_cast<uint8_t>(0x80 >> bit), 32767), c);

@@ -31,8 +31,8 @@ protected:
     static void box(int row, int byte, int bytes, int rows, uint8_t colour)
     {
         set_fill_colour(colour);
-        fill_block(static_cast<uint16_t>(draw_page_offset() + 80 * row + byte), static_cast<uint16_t>(bytes), 80,
-                   static_cast<uint16_t>(rows));
+        fill_block(static_cast<uint16_t>(draw_page_offset() + 80 * row + byte), static_cast<uint16_t>(bytes),
+                   80, static_cast<uint16_t>(rows));
         end_fill_colour();
     }
 
@@ -114,7 +114,7 @@ std::vector<std::pair<int, int>> ink_points(int g, int turn_quarters, bool mirro
             if (glyph_table.rows[8 * g + y] & (0x80 >> x)) {
                 int px = mirror ? -x : x, py = y;
                 for (int q = 0; q < turn_quarters; ++q) {
-                    int t = px;  // a quarter turn clockwise on the screen
+                    int t = px; // a quarter turn clockwise on the screen
                     px = -py;
                     py = t;
                 }
@@ -136,9 +136,12 @@ std::vector<std::pair<int, int>> ink_points(int g, int turn_quarters, bool mirro
 TEST_F(Text, ArrowheadsPointAroundTheClock)
 {
     for (int k = 0; k < 12; ++k) {
-        EXPECT_EQ(ink_points(50 + k, 1, false), ink_points(50 + (k + 3) % 12, 0, false)) << "quarter turn of " << 50 + k;
-        EXPECT_EQ(ink_points(50 + k, 2, false), ink_points(50 + (k + 6) % 12, 0, false)) << "half turn of " << 50 + k;
-        EXPECT_EQ(ink_points(50 + k, 0, true), ink_points(50 + (12 - k) % 12, 0, false)) << "mirror of " << 50 + k;
+        EXPECT_EQ(ink_points(50 + k, 1, false), ink_points(50 + (k + 3) % 12, 0, false))
+            << "quarter turn of " << 50 + k;
+        EXPECT_EQ(ink_points(50 + k, 2, false), ink_points(50 + (k + 6) % 12, 0, false))
+            << "half turn of " << 50 + k;
+        EXPECT_EQ(ink_points(50 + k, 0, true), ink_points(50 + (12 - k) % 12, 0, false))
+            << "mirror of " << 50 + k;
     }
     // 50 points down: an open V whose top row has two strokes and whose
     // lowest row is a single tip.
@@ -174,9 +177,9 @@ TEST_F(Text, CharacterMapping)
     const struct {
         char c;
         int glyph;
-    } cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'n', 23}, {'z', 35}, {'.', 62}, {'?', 63}, {'-', 65},
-                 {',', 66}, {'=', 67}, {'$', 68}, {')', 69}, {'(', 70}, {' ', 36}, {'A', 36}, {'Z', 36},
-                 {':', 36}, {'!', 36}, {'"', 36}, {'\x80', 36}};
+    } cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'n', 23}, {'z', 35}, {'.', 62},   {'?', 63},
+                 {'-', 65}, {',', 66}, {'=', 67}, {'$', 68}, {')', 69}, {'(', 70},   {' ', 36},
+                 {'A', 36}, {'Z', 36}, {':', 36}, {'!', 36}, {'"', 36}, {'\x80', 36}};
     for (const auto& c : cases)
         EXPECT_EQ(glyph_index(c.c), c.glyph) << "character " << static_cast<int>(c.c);
 }
@@ -186,11 +189,11 @@ TEST_F(Text, TextMixesWithTheBackgroundByPlaneMask)
     const struct {
         uint8_t background, colour, ink, paper;
     } cases[] = {
-        {0, 13, 13, 0},  // on black: the colour on black
-        {1, 14, 15, 1},  // yellow on blue: ink 15, the blue stays
-        {6, 15, 15, 0},  // white replaces the whole cell
-        {5, 2, 7, 5},    // green on magenta
-        {12, 4, 12, 8},  // red on light red: its plane is cleared around the ink
+        {0, 13, 13, 0}, // on black: the colour on black
+        {1, 14, 15, 1}, // yellow on blue: ink 15, the blue stays
+        {6, 15, 15, 0}, // white replaces the whole cell
+        {5, 2, 7, 5},   // green on magenta
+        {12, 4, 12, 8}, // red on light red: its plane is cleared around the ink
     };
     for (const auto& c : cases) {
         SetUp();
@@ -227,7 +230,10 @@ TEST_F(Text, XorTextTwiceRestoresTheScreen)
     for (int i = 0; i < 14; ++i) {
         uint8_t bg = static_cast<uint8_t>(i);
         uint8_t inked = static_cast<uint8_t>(bg ^ 2);
-        int g = i < 5 ? glyph_index("great"[i]) : i < 6 ? glyph_blank : i < 10 ? glyph_index("shot"[i - 6]) : glyph_blank;
+        int g = i < 5    ? glyph_index("great"[i])
+                : i < 6  ? glyph_blank
+                : i < 10 ? glyph_index("shot"[i - 6])
+                         : glyph_blank;
         EXPECT_EQ(cell(40, 20 + i, inked, bg), glyph_art(g)) << "cell " << i;
     }
     draw_text_xor(80 * 40 + 20, "great shot.,=?", 1);
@@ -262,8 +268,7 @@ TEST_F(Text, GlyphRunInColourTwelveUpToTheFirstNegative)
     EXPECT_EQ(cell(60, 30, 15, 3), glyph_art(23));
     EXPECT_EQ(cell(60, 31, 15, 3), glyph_art(glyph_blank));
     EXPECT_EQ(cell(60, 32, 15, 3), glyph_art(1));
-    EXPECT_EQ(page_region_text(0, 8 * 33, 60, 24, 8), uniform(24, 8, '3'))
-        << "nothing after the end";
+    EXPECT_EQ(page_region_text(0, 8 * 33, 60, 24, 8), uniform(24, 8, '3')) << "nothing after the end";
 }
 
 TEST_F(Text, ContinuePromptAndKeyWait)
@@ -273,11 +278,11 @@ TEST_F(Text, ContinuePromptAndKeyWait)
     game.player_count = 2;
     game.current_player = 1;
     std::strcpy(game.players[1].name, "ruth");
-    draw_on_hidden();  // the prompt goes on the shown page whatever was chosen
+    draw_on_hidden(); // the prompt goes on the shown page whatever was chosen
     const uint16_t shown_before = page_state.show_start;
     const uint16_t random_before = game.random_state;
-    test_host_type_key('a');  // typed before the prompt: discarded
-    test_host_push_key('x');  // the answer to the prompt
+    test_host_type_key('a'); // typed before the prompt: discarded
+    test_host_push_key('x'); // the answer to the prompt
     wait_any_key();
     // Drawn on the page that was shown, which is now hidden after the flip.
     EXPECT_NE(page_state.show_start, shown_before);
@@ -356,7 +361,8 @@ TEST_F(Text, ContactSheet)
     shown_page_image(page.data());
     for (int y = 0; y < 3 * 350; ++y)
         for (int x = 0; x < 3 * 640; ++x)
-            big[static_cast<size_t>(y) * 1920 + static_cast<size_t>(x)] = page[static_cast<size_t>(y / 3) * 640 + static_cast<size_t>(x / 3)];
+            big[static_cast<size_t>(y) * 1920 + static_cast<size_t>(x)] =
+                page[static_cast<size_t>(y / 3) * 640 + static_cast<size_t>(x / 3)];
     const std::string big_path = test_out_dir() + "/glyph_sheet_x3.png";
     ASSERT_EQ(write_png_indexed(big_path.c_str(), big.data(), 1920, 1050), 1);
 }

@@ -31,7 +31,7 @@ TEST_F(Video, NormalWritesThroughBitMaskLatchesAndMapMask)
     // Masked write: the mask's bits from the data, the rest from the latches.
     set_planes(100, 0, 0, 0, 0);
     video.bit_mask = 0x3C;
-    video.map_mask = 0x0B;  // planes 0, 1, 3
+    video.map_mask = 0x0B; // planes 0, 1, 3
     video_write(100, 0xFF);
     EXPECT_EQ(video.planes[0][100], 0xFC);
     EXPECT_EQ(video.planes[1][100], 0x3F);
@@ -80,14 +80,15 @@ TEST_F(Video, LatchedCopyWritesTheLastByteRead)
     set_planes(56000, 0x00, 0x55, 0x55, 0x00);
     video_read(56000);
     latched_copy_mode();
-    video.bit_mask = 0x0F;      // no part in a latched copy
+    video.bit_mask = 0x0F; // no part in a latched copy
     video.set_reset = 15;
     video.enable_set_reset = 15;
     fill_block(80 * 3, 2, 160, 2);
     normal_write_mode();
     video.bit_mask = 0xFF;
     video.enable_set_reset = 0;
-    EXPECT_EQ(page_region_text(0, 0, 3, 16, 4), "\n0606060606060606\n0000000000000000\n0606060606060606\n0000000000000000");
+    EXPECT_EQ(page_region_text(0, 0, 3, 16, 4),
+              "\n0606060606060606\n0000000000000000\n0606060606060606\n0000000000000000");
 }
 
 TEST_F(Video, PageFillLeavesTheOtherPageAndTheDitherBytes)
@@ -100,7 +101,8 @@ TEST_F(Video, PageFillLeavesTheOtherPageAndTheDitherBytes)
         set_fill_colour(12);
         fill_block(static_cast<uint16_t>(28000 * k), 28000, 0, 1);
         end_fill_colour();
-        const uint16_t mine = static_cast<uint16_t>(28000 * k), other = static_cast<uint16_t>(28000 * (1 - k));
+        const uint16_t mine = static_cast<uint16_t>(28000 * k),
+                       other = static_cast<uint16_t>(28000 * (1 - k));
         for (int p = 0; p < 4; ++p) {
             uint8_t want = (12 >> p) & 1 ? 0xFF : 0x00;
             uint8_t other_want = (7 >> p) & 1 ? 0xFF : 0x00;

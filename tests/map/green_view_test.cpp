@@ -15,7 +15,8 @@ namespace {
 std::vector<std::pair<int, int>> as_pairs(const ScreenPoint* p, int n)
 {
     std::vector<std::pair<int, int>> v;
-    for (int i = 0; i < n; ++i) v.emplace_back(p[i].x, p[i].y);
+    for (int i = 0; i < n; ++i)
+        v.emplace_back(p[i].x, p[i].y);
     return v;
 }
 
@@ -23,15 +24,13 @@ TEST(GreenView, ToGreenScreenScalesAcrossAndTruncates)
 {
     fresh_display();
     hole.pin = {1000, 5000};
-    struct { int16_t dx, dy, col, row; } cases[] = {
-        {0, 0, 344, 190},
-        {150, 0, 618, 190},
-        {-150, 0, 70, 190},
-        {0, 150, 344, 40},
-        {1, 0, 345, 190},     // 1.83 pixels
-        {-1, 0, 343, 190},    // toward zero, not down
-        {75, -75, 481, 265},
-        {0, 55, 344, 136},    // 55 / 150 * 150 falls just short of 55
+    struct {
+        int16_t dx, dy, col, row;
+    } cases[] = {
+        {0, 0, 344, 190},    {150, 0, 618, 190}, {-150, 0, 70, 190},
+        {0, 150, 344, 40},   {1, 0, 345, 190},  // 1.83 pixels
+        {-1, 0, 343, 190},                      // toward zero, not down
+        {75, -75, 481, 265}, {0, 55, 344, 136}, // 55 / 150 * 150 falls just short of 55
         {0, -55, 344, 244},
     };
     for (auto& c : cases) {
@@ -43,7 +42,10 @@ TEST(GreenView, ToGreenScreenScalesAcrossAndTruncates)
 
 TEST(GreenView, CutsMeetTheEdgesTruncatingTowardZero)
 {
-    struct { ScreenPoint (*cut)(ScreenPoint, ScreenPoint); ScreenPoint p, q, expected; } cases[] = {
+    struct {
+        ScreenPoint (*cut)(ScreenPoint, ScreenPoint);
+        ScreenPoint p, q, expected;
+    } cases[] = {
         {cut_bottom, {100, 400}, {0, 300}, {48, 348}},
         {cut_bottom, {0, 400}, {300, 100}, {52, 348}},
         {cut_top, {100, 0}, {400, 300}, {135, 35}},
@@ -69,7 +71,9 @@ TEST(GreenView, ClipToWindow)
         {"a corner on the bottom line is kept once",
          {{200, 300}, {200, 348}, {300, 400}, {400, 300}},
          P{{200, 300}, {200, 348}, {352, 348}, {400, 300}}},
-        {"crossing the left edge", {{0, 100}, {200, 300}, {200, 100}}, P{{64, 100}, {64, 164}, {200, 300}, {200, 100}}},
+        {"crossing the left edge",
+         {{0, 100}, {200, 300}, {200, 100}},
+         P{{64, 100}, {64, 164}, {200, 300}, {200, 100}}},
         {"wholly outside", {{0, 0}, {10, 0}, {10, 10}}, P{}},
         {"covering the window",
          {{-1000, -1000}, {-1000, 1000}, {1000, 1000}, {1000, -1000}},
@@ -92,7 +96,8 @@ TEST(GreenView, ClipNeverOverrunsItsBuffer)
     ScreenPoint out[max_polygon_points];
     int16_t m = clip_to_window(in, max_polygon_points - 1, out);
     EXPECT_LE(m, max_polygon_points - 1);
-    for (int i = 0; i < m; ++i) EXPECT_LE(out[i].y, 348);
+    for (int i = 0; i < m; ++i)
+        EXPECT_LE(out[i].y, 348);
 }
 
 // Paints columns 64..split-1 of the window colour 10 and the rest colour 2.
@@ -115,7 +120,8 @@ std::set<std::pair<int, int>> marked_cells(int glyph)
             for (int i = 0; i < 8 && match; ++i)
                 match = video.planes[3][page_state.draw_base + (r + i) * 80 + b] ==
                         static_cast<uint8_t>(~glyph_table.rows[8 * glyph + i]);
-            if (match) cells.insert({r, b});
+            if (match)
+                cells.insert({r, b});
         }
     return cells;
 }
@@ -133,18 +139,20 @@ TEST(GreenView, SlopeMarksSpreadByTheSteepness)
         Case c{9, 632, {}};
         int row = 0;
         for (int r = 39; r < 338; r += 10, ++row)
-            for (int col = row % 2 ? 80 : 72; col <= 624; col += 16) c.expected.insert({r, col >> 3});
+            for (int col = row % 2 ? 80 : 72; col <= 624; col += 16)
+                c.expected.insert({r, col >> 3});
         cases.push_back(c);
         // Only where the tested pixel is green: the same grid left of 200.
         Case half{9, 200, {}};
         for (auto cell : c.expected)
-            if (cell.second * 8 < 200) half.expected.insert(cell);
+            if (cell.second * 8 < 200)
+                half.expected.insert(cell);
         cases.push_back(half);
     }
     // Flat green: every 88 columns on rows 39, 139 and 239.
-    cases.push_back(Case{0, 632, {{39, 9}, {39, 20}, {39, 31}, {39, 42}, {39, 53}, {39, 64}, {39, 75},
-                                   {139, 14}, {139, 25}, {139, 36}, {139, 47}, {139, 58}, {139, 69},
-                                   {239, 9}, {239, 20}, {239, 31}, {239, 42}, {239, 53}, {239, 64}, {239, 75}}});
+    cases.push_back(Case{0, 632, {{39, 9},   {39, 20},  {39, 31},  {39, 42},  {39, 53},  {39, 64},  {39, 75},
+                                  {139, 14}, {139, 25}, {139, 36}, {139, 47}, {139, 58}, {139, 69}, {239, 9},
+                                  {239, 20}, {239, 31}, {239, 42}, {239, 53}, {239, 64}, {239, 75}}});
     for (const Case& c : cases) {
         fresh_display();
         draw_on_hidden();
@@ -159,7 +167,8 @@ TEST(GreenView, SlopeMarksSpreadByTheSteepness)
                 toggled += video.planes[3][page_state.draw_base + r * 80 + b] != background;
             }
         int ink_rows = 0;
-        for (int i = 0; i < 8; ++i) ink_rows += glyph_table.rows[8 * 50 + i] != 0;
+        for (int i = 0; i < 8; ++i)
+            ink_rows += glyph_table.rows[8 * 50 + i] != 0;
         EXPECT_EQ(toggled, static_cast<int>(c.expected.size()) * ink_rows) << "k " << c.k;
     }
 }
@@ -173,7 +182,8 @@ TEST(GreenView, MarkShowsTheArrowOfTheSlopeDirection)
         draw_slope_marks(9, index);
         for (int r = 0; r < 8; ++r) {
             uint8_t plane3 = video.planes[3][page_state.draw_base + (39 + r) * 80 + 9];
-            EXPECT_EQ(static_cast<uint8_t>(~plane3), glyph_table.rows[8 * (50 + index) + r]) << index << " row " << r;
+            EXPECT_EQ(static_cast<uint8_t>(~plane3), glyph_table.rows[8 * (50 + index) + r])
+                << index << " row " << r;
         }
     }
 }
@@ -210,10 +220,12 @@ TEST_F(PaintedGreen, SetsTheViewStateAndDrawsOnTheHiddenPage)
 TEST_F(PaintedGreen, TerrainCupAndGround)
 {
     // The cup: a black disc of rows 188..192 with the pin's pixel at its centre.
-    const struct { int row, x0, x1; } cup[] = {
-        {188, 343, 345}, {189, 341, 347}, {190, 340, 348}, {191, 341, 347}, {192, 343, 345}};
+    const struct {
+        int row, x0, x1;
+    } cup[] = {{188, 343, 345}, {189, 341, 347}, {190, 340, 348}, {191, 341, 347}, {192, 343, 345}};
     for (auto& c : cup) {
-        for (int x = c.x0; x < c.x1; ++x) EXPECT_EQ(drawn_pixel(x, c.row), 0) << x << "," << c.row;
+        for (int x = c.x0; x < c.x1; ++x)
+            EXPECT_EQ(drawn_pixel(x, c.row), 0) << x << "," << c.row;
         EXPECT_NE(drawn_pixel(c.x1, c.row), 0) << "cup row " << c.row << " ends before " << c.x1;
     }
     // Fairway below the green (hole y 4850 is row 340), ground outside it.
@@ -234,4 +246,4 @@ TEST_F(PaintedGreen, TerrainCupAndGround)
     EXPECT_EQ(drawn_pixel(10, 10), 4) << "frame";
 }
 
-}  // namespace
+} // namespace

@@ -40,13 +40,13 @@ TEST(HoleMap, ToMapTruncatesTowardZero)
 {
     fresh_display();
     set_hole({0, 0}, {1200, 6000}, {0, 1200, 0, 6000});
-    draw_hole_preview();  // 19 units per column, 20 per row, origin (162, 142)
-    struct { int16_t x, y, col, row; } cases[] = {
-        {0, 0, 162, 142},
-        {19, 18, 162, 142},     // just short of one step either way
-        {20, 19, 163, 143},
-        {1200, 6000, 477, 202},
-        {-19, -18, 162, 142},   // below the bounds: toward zero, not down
+    draw_hole_preview(); // 19 units per column, 20 per row, origin (162, 142)
+    struct {
+        int16_t x, y, col, row;
+    } cases[] = {
+        {0, 0, 162, 142},     {19, 18, 162, 142}, // just short of one step either way
+        {20, 19, 163, 143},   {1200, 6000, 477, 202},
+        {-19, -18, 162, 142}, // below the bounds: toward zero, not down
         {-20, -19, 161, 141},
     };
     for (auto& c : cases) {
@@ -64,7 +64,8 @@ TEST(HoleMap, FrameCoversEverythingButTheWindow)
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x) {
             bool window = x >= 160 && x < 480 && y >= 85 && y < 260;
-            if (drawn_pixel(x, y) != (window ? 0 : 2)) ++wrong;
+            if (drawn_pixel(x, y) != (window ? 0 : 2))
+                ++wrong;
         }
     EXPECT_EQ(wrong, 0);
 }
@@ -75,7 +76,8 @@ bool cell_shows_glyph(int row, int byte, int glyph)
 {
     for (int r = 0; r < 8; ++r) {
         uint8_t b = video.planes[0][page_state.draw_base + (row + r) * row_bytes + byte];
-        if (b != glyph_table.rows[8 * glyph + r]) return false;
+        if (b != glyph_table.rows[8 * glyph + r])
+            return false;
     }
     return true;
 }
@@ -83,13 +85,18 @@ bool cell_shows_glyph(int row, int byte, int glyph)
 bool cell_has_no_ink(int row, int byte)
 {
     for (int r = 0; r < 8; ++r)
-        if (video.planes[0][page_state.draw_base + (row + r) * row_bytes + byte] != 0) return false;
+        if (video.planes[0][page_state.draw_base + (row + r) * row_bytes + byte] != 0)
+            return false;
     return true;
 }
 
 TEST(HolePreview, YardsToHoleDropLeadingZeros)
 {
-    struct { HolePoint pin; int16_t yards; int hundreds, tens, units; } cases[] = {
+    struct {
+        HolePoint pin;
+        int16_t yards;
+        int hundreds, tens, units;
+    } cases[] = {
         {{120, 4200}, 350, 3, 5, 0},
         {{0, 545}, 45, -1, 4, 5},
         {{-65, 0}, 5, -1, -1, 5},
@@ -97,8 +104,8 @@ TEST(HolePreview, YardsToHoleDropLeadingZeros)
     };
     for (auto& c : cases) {
         fresh_display();
-        HoleBounds b{static_cast<int16_t>(c.pin.x < 0 ? c.pin.x : 0), static_cast<int16_t>(c.pin.x > 0 ? c.pin.x : 0),
-                     0, c.pin.y};
+        HoleBounds b{static_cast<int16_t>(c.pin.x < 0 ? c.pin.x : 0),
+                     static_cast<int16_t>(c.pin.x > 0 ? c.pin.x : 0), 0, c.pin.y};
         set_hole({0, 0}, c.pin, b);
         draw_hole_preview();
         EXPECT_EQ(tee_to_pin_yards, c.yards);
@@ -179,7 +186,8 @@ TEST_F(OverheadView, DrawsNineSegmentsOfTheLastShooterAndEveryBall)
 {
     PlayerRecord& p = game.players[0];
     p.strokes[0] = 10;
-    for (int i = 0; i < 10; ++i) p.track[i] = {static_cast<int16_t>(200 + 25 * i), 100};
+    for (int i = 0; i < 10; ++i)
+        p.track[i] = {static_cast<int16_t>(200 + 25 * i), 100};
     game.players[1].strokes[0] = 3;
     game.players[1].track[2] = {300, 240};
     game.players[1].track[1] = {200, 240};
@@ -205,9 +213,12 @@ TEST_F(OverheadView, LandingMarkerIsPulledOntoTheScreen)
     draw_on_hidden();
     draw_hole_map();
     const int col = 573, row = 164;
-    for (int dy : {-3, -2, 2, 3}) EXPECT_EQ(drawn_pixel(col, row + dy), 15) << dy;
-    for (int x = col - 4; x < col - 1; ++x) EXPECT_EQ(drawn_pixel(x, row), 0) << x;
-    for (int x = col + 2; x < col + 5; ++x) EXPECT_EQ(drawn_pixel(x, row), 0) << x;
+    for (int dy : {-3, -2, 2, 3})
+        EXPECT_EQ(drawn_pixel(col, row + dy), 15) << dy;
+    for (int x = col - 4; x < col - 1; ++x)
+        EXPECT_EQ(drawn_pixel(x, row), 0) << x;
+    for (int x = col + 2; x < col + 5; ++x)
+        EXPECT_EQ(drawn_pixel(x, row), 0) << x;
     EXPECT_EQ(drawn_pixel(632, 165), 2) << "not left at the first pull";
 }
 
@@ -229,7 +240,8 @@ TEST_F(OverheadView, ShowHoleMapLeavesTheMapUntouched)
 {
     landing_point = {600, 3000};
     uint8_t before[map_rows * map_width_bytes];
-    for (int i = 0; i < map_rows * map_width_bytes; ++i) before[i] = video.planes[1][map_image + i];
+    for (int i = 0; i < map_rows * map_width_bytes; ++i)
+        before[i] = video.planes[1][map_image + i];
     uint16_t shown = page_state.show_start;
     show_hole_map();
     EXPECT_NE(page_state.show_start, shown);
@@ -237,8 +249,9 @@ TEST_F(OverheadView, ShowHoleMapLeavesTheMapUntouched)
     EXPECT_EQ(shown_pixel(m.x, m.y - 3), 15);
     EXPECT_EQ(shown_pixel(100, 100), 2);
     int changed = 0;
-    for (int i = 0; i < map_rows * map_width_bytes; ++i) changed += before[i] != video.planes[1][map_image + i];
+    for (int i = 0; i < map_rows * map_width_bytes; ++i)
+        changed += before[i] != video.planes[1][map_image + i];
     EXPECT_EQ(changed, 0);
 }
 
-}  // namespace
+} // namespace

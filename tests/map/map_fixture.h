@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/game_state.h"
 #include "app/main_flow.h"
-#include "support/support.h"
+#include "core/game_state.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/test_host.h"
 #include "scene/camera.h"
+#include "support/support.h"
 
 inline void fresh_display()
 {
@@ -35,6 +35,11 @@ inline void set_hole(HolePoint tee, HolePoint pin, HoleBounds bounds)
     game.aim = pin;
 }
 
-
-inline uint8_t drawn_pixel(int x, int y) { return page_pixel(page_state.draw_base, x, y); }
-inline uint8_t shown_pixel(int x, int y) { return page_pixel(page_state.show_start, x, y); }
+inline uint8_t drawn_pixel(int x, int y)
+{
+    return page_pixel(page_state.draw_base, x, y);
+}
+inline uint8_t shown_pixel(int x, int y)
+{
+    return page_pixel(page_state.show_start, x, y);
+}

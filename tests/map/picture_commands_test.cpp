@@ -15,17 +15,16 @@ namespace {
 // the pin and two trees.
 std::string write_test_hole(const std::string& name)
 {
-    const std::string plain =
-        "b 0 0\n"
-        "h 0 1800\n"
-        "t -200 900\n"
-        "t 200 1200\n"
-        "p -150 -100 150 -100 2\n"
-        "p 150 1900\n"
-        "e -150 1900\n"
-        "p -120 1650 120 1650 10\n"
-        "p 120 1950\n"
-        "e -120 1950\n";
+    const std::string plain = "b 0 0\n"
+                              "h 0 1800\n"
+                              "t -200 900\n"
+                              "t 200 1200\n"
+                              "p -150 -100 150 -100 2\n"
+                              "p 150 1900\n"
+                              "e -150 1900\n"
+                              "p -120 1650 120 1650 10\n"
+                              "p 120 1950\n"
+                              "e -120 1950\n";
     std::string path = test_out_dir() + "/" + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::string bytes = scramble_hole_text(plain);
@@ -43,7 +42,8 @@ long file_size(const std::string& path)
 int run(int (*command)(int, char**), std::vector<std::string> args)
 {
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     return command(static_cast<int>(argv.size()), argv.data());
 }
 
@@ -52,11 +52,12 @@ TEST(PictureCommands, DrawEachPictureOfAHoleFile)
     std::string hole = write_test_hole("picture.1");
     std::string out = test_out_dir() + "/";
     EXPECT_EQ(run(command_preview, {hole, "-o", out + "preview.png"}), 0);
-    EXPECT_EQ(run(command_view, {hole, "--from", "0,600", "--trees", "pine", "--wind", "1,1,0.5", "-o",
-                                 out + "view.png"}),
+    EXPECT_EQ(run(command_view,
+                  {hole, "--from", "0,600", "--trees", "pine", "--wind", "1,1,0.5", "-o", out + "view.png"}),
               0);
     EXPECT_EQ(run(command_green, {hole, "--slope", "9,4", "-o", out + "green.png"}), 0);
-    EXPECT_EQ(run(command_green, {hole, hole, "--shrink", "2", "--columns", "2", "-o", out + "greens.png"}), 0);
+    EXPECT_EQ(run(command_green, {hole, hole, "--shrink", "2", "--columns", "2", "-o", out + "greens.png"}),
+              0);
     for (const char* png : {"preview.png", "view.png", "green.png", "greens.png"})
         EXPECT_GT(file_size(out + png), 0) << png;
 }
@@ -66,15 +67,18 @@ TEST(PictureCommands, RefuseBadArgumentsWithStatusTwo)
     std::string hole = write_test_hole("picture.2");
     std::string png = test_out_dir() + "/refused.png";
     std::remove(png.c_str());
-    struct { int (*command)(int, char**); std::vector<std::string> args; } cases[] = {
-        {command_preview, {hole}},                                   // no -o
-        {command_preview, {"-o", png}},                              // no file
+    struct {
+        int (*command)(int, char**);
+        std::vector<std::string> args;
+    } cases[] = {
+        {command_preview, {hole}},      // no -o
+        {command_preview, {"-o", png}}, // no file
         {command_view, {hole, "--from", "12", "-o", png}},
         {command_view, {hole, "--to", "1,40000", "-o", png}},
         {command_view, {hole, "--trees", "oak", "-o", png}},
         {command_view, {hole, "--wind", "0,0,0.5", "-o", png}},
         {command_view, {hole, "--wind", "1,0,1.5", "-o", png}},
-        {command_view, {hole, "--slope", "3,1", "-o", png}},        // a green-view option
+        {command_view, {hole, "--slope", "3,1", "-o", png}}, // a green-view option
         {command_green, {hole, "--slope", "10,1", "-o", png}},
         {command_green, {hole, "--slope", "3,9", "-o", png}},
         {command_green, {hole, "--from", "1.5,2", "-o", png}},
@@ -83,7 +87,8 @@ TEST(PictureCommands, RefuseBadArgumentsWithStatusTwo)
     };
     for (auto& c : cases) {
         std::string joined;
-        for (auto& a : c.args) joined += a + " ";
+        for (auto& a : c.args)
+            joined += a + " ";
         EXPECT_EQ(run(c.command, c.args), 2) << joined;
     }
     EXPECT_EQ(file_size(png), -1);
@@ -97,4 +102,4 @@ TEST(PictureCommands, AHoleThatCannotBeReadIsAProblemNotABadArgument)
     EXPECT_EQ(file_size(png), -1);
 }
 
-}  // namespace
+} // namespace

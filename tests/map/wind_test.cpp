@@ -12,7 +12,7 @@ namespace {
 // follow each start state.
 struct WindCase {
     uint16_t start;
-    uint16_t end;                 // the fifth value
+    uint16_t end; // the fifth value
     float x, y, strength;
     int16_t k, index;
     float slope_x, slope_y;
@@ -61,7 +61,8 @@ TEST(Wind, EveryStateGivesAUnitWindAndASlopeInRange)
         ASSERT_GE(green_slope.index, 0);
         ASSERT_LE(green_slope.index, 8);
         ASSERT_NEAR(std::sqrt(green_slope.x * green_slope.x + green_slope.y * green_slope.y),
-                    green_slope.k / 10.0, 1e-3) << s;
+                    green_slope.k / 10.0, 1e-3)
+            << s;
     }
 }
 
@@ -82,4 +83,4 @@ TEST(Wind, ChooseWindShowsThePreviewAndStartsTheHole)
     EXPECT_EQ(tee_to_pin_yards, 350);
 }
 
-}  // namespace
+} // namespace

@@ -2,16 +2,16 @@
 // statuses, state summary and pictures, determinism, record and replay.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/host_main.h"
 #include "support/support.h"
@@ -42,7 +42,8 @@ void write_file(const std::string& path, const std::string& text)
 // Runs the stand-in game with arguments; stdout and stderr go to files in dir.
 int run_driver(const std::string& dir, const std::string& args, const std::string& env = "")
 {
-    std::string cmd = env + " '" PLATFORM_DRIVER "' " + args + " >'" + dir + "/stdout' 2>'" + dir + "/stderr'";
+    std::string cmd =
+        env + " '" PLATFORM_DRIVER "' " + args + " >'" + dir + "/stdout' 2>'" + dir + "/stderr'";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -55,7 +56,9 @@ TEST(CommandLine, OptionsAndMistakes)
         const char* error;
     } cases[] = {
         {{"--headless", "--keys", "k", "--dir", "d", "--shots", "s", "--state", "st", "--record", "r",
-          "--tick-limit", "70", "--mute", "--fullscreen", "--scale=3"}, 1, ""},
+          "--tick-limit", "70", "--mute", "--fullscreen", "--scale=3"},
+         1,
+         ""},
         {{"--help"}, 2, ""},
         {{"--version", "--bogus"}, 0, "unknown option '--bogus'"},
         {{"--version"}, 3, ""},
@@ -73,7 +76,8 @@ TEST(CommandLine, OptionsAndMistakes)
             argv.push_back(const_cast<char*>(a));
         HostOptions o;
         char error[256] = "";
-        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(), &o, error, sizeof error), c.result)
+        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(), &o, error, sizeof error),
+                  c.result)
             << c.args[0];
         if (c.result == 0) {
             EXPECT_STREQ(error, c.error);
@@ -94,7 +98,8 @@ TEST(Program, ExitStatusesAndMessages)
     std::string dir = out_dir("cli_status");
     write_file(dir + "/bad.keys", "1 2\n  wait\n");
     EXPECT_EQ(run_driver(dir, "--headless --keys '" + dir + "/bad.keys'"), 2);
-    EXPECT_EQ(read_file(dir + "/stderr"), "golvantrix: " + dir + "/bad.keys:2: 'wait' needs a number of ticks\n");
+    EXPECT_EQ(read_file(dir + "/stderr"),
+              "golvantrix: " + dir + "/bad.keys:2: 'wait' needs a number of ticks\n");
 
     EXPECT_EQ(run_driver(dir, "--headless --keys '" + dir + "/missing.keys'"), 2);
     EXPECT_NE(read_file(dir + "/stderr").find("cannot read the key script"), std::string::npos);
@@ -119,7 +124,8 @@ TEST(Program, ExitStatusesAndMessages)
     EXPECT_EQ(run_driver(dir, "--headless --keys '" + dir + "/short.keys' --tick-limit 50 --state '" + dir +
                                   "/s4.json'"),
               4);
-    EXPECT_NE(read_file(dir + "/s4.json").find("{\"ended\": \"tick_limit\", \"ticks\": 50,"), std::string::npos);
+    EXPECT_NE(read_file(dir + "/s4.json").find("{\"ended\": \"tick_limit\", \"ticks\": 50,"),
+              std::string::npos);
 }
 
 // Plays a script headless; returns the state and the digest-free bytes of
@@ -137,8 +143,9 @@ Outcome play(const std::string& dir, const std::string& keys_file, const std::st
              const std::string& env = "")
 {
     Outcome o;
-    o.status = run_driver(dir, "--keys '" + keys_file + "' --shots '" + dir + "/shots' --state '" + dir +
-                                   "/state.json' " + extra,
+    o.status = run_driver(dir,
+                          "--keys '" + keys_file + "' --shots '" + dir + "/shots' --state '" + dir +
+                              "/state.json' " + extra,
                           env);
     o.state = read_file(dir + "/state.json");
     o.shot = read_file(dir + "/shots/mid.png");
@@ -193,7 +200,7 @@ TEST(Program, RecordingReplaysHeadlessAndInAWindow)
     EXPECT_EQ(window.status, 0) << read_file(w + "/stderr");
     EXPECT_EQ(window.state, original.state);
     EXPECT_EQ(window.shot, original.shot);
-    EXPECT_TRUE(window.final_shot.empty());  // only headless runs end with final.png
+    EXPECT_TRUE(window.final_shot.empty()); // only headless runs end with final.png
 #endif
 }
 
@@ -215,7 +222,7 @@ TEST(Program, ClosingTheWindowEndsTheProgramAtOnce)
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    usleep(1500000);  // the two keys are played within the first ticks
+    usleep(1500000); // the two keys are played within the first ticks
     kill(pid, SIGINT);
     int status = 0;
     for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)

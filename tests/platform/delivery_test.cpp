@@ -5,10 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "core/game_state.h"
 #include "driver_game.h"
@@ -34,7 +34,7 @@ TEST(KeyDelivery, PlainKeySurvivesTheDiscardThatStartsAPrompt)
     test_host_push_key('x');
     test_host_push_key('y');
     host_discard_keys();
-    EXPECT_EQ(empty_polls_until_key(), 1);  // the discard's own poll was the first
+    EXPECT_EQ(empty_polls_until_key(), 1); // the discard's own poll was the first
     EXPECT_EQ(host_read_key(), 'x');
     host_discard_keys();
     EXPECT_EQ(empty_polls_until_key(), 1);
@@ -52,7 +52,7 @@ TEST(KeyDelivery, WaitCountsFromTheReadOfThePreviousKey)
     EXPECT_EQ(host_read_key(), 'a');
     int64_t read_at = host_now_units();
     for (int i = 0; i < 2; ++i)
-        host_wait_retrace();  // time passing without polls does not deliver it early
+        host_wait_retrace(); // time passing without polls does not deliver it early
     EXPECT_EQ(host_read_key(), 'b');
     EXPECT_EQ(host_now_units(), read_at + 3 * 64 + 32);
 }
@@ -64,11 +64,11 @@ TEST(KeyDelivery, AtKeyEntersAtTheFirstPollOrRetraceAtItsTime)
     for (int i = 0; i < 10; ++i)
         host_wait_retrace();
     EXPECT_EQ(host_now_units(), 640);
-    EXPECT_EQ(empty_polls_until_key(), 32);  // polls at 640..671, found at 672
+    EXPECT_EQ(empty_polls_until_key(), 32); // polls at 640..671, found at 672
     EXPECT_EQ(host_read_key(), 'p');
     while (host_now_units() < 19 * 64)
         host_wait_retrace();
-    host_wait_retrace();  // the retrace at tick 20 puts it in the buffer
+    host_wait_retrace(); // the retrace at tick 20 puts it in the buffer
     EXPECT_EQ(host_now_units(), 20 * 64);
     EXPECT_EQ(host_read_key(), 'r');
 }
@@ -112,7 +112,7 @@ TEST(KeyDelivery, IdleTestHostAnswersEscAfterTenSeconds)
     for (int i = 0; i < 1000; ++i)
         host_wait_retrace();
     EXPECT_EQ(host_read_key(), 27);
-    EXPECT_EQ(test_host_ticks(), 1701u + 700u);  // from the first poll after them
+    EXPECT_EQ(test_host_ticks(), 1701u + 700u); // from the first poll after them
 }
 
 TEST(KeyDelivery, SameScriptGivesTheSameGame)
@@ -192,7 +192,8 @@ TEST(KeyDelivery, RecordingReplaysTheGameIncludingTypedAheadKeys)
 
     std::string replay_keys = recorded + "# the same picture again\n";
     static KeyScript replay;
-    ASSERT_TRUE(keyscript_parse(replay_keys.data(), replay_keys.size(), "rec", &replay, error, sizeof error)) << error;
+    ASSERT_TRUE(keyscript_parse(replay_keys.data(), replay_keys.size(), "rec", &replay, error, sizeof error))
+        << error;
     for (int i = 0; i < replay.count; ++i)
         EXPECT_EQ(replay.keys[i].timing, script_at);
     // Shots of the replay: the one before '3', which follows the '9'.
@@ -222,7 +223,7 @@ TEST(HostState, SummaryListsPlayersWithEscapedNames)
     game.players[0].total = 10;
     game.players[1].setting = 8;
     game.players[1].ball_colour = 15;
-    game.players[2].total = 99;  // not playing: not listed
+    game.players[2].total = 99; // not playing: not listed
     std::snprintf(game.current_hole_name, sizeof game.current_hole_name, "tessary.4");
     game.current_hole = 3;
     game.tree_kind = 1;
@@ -240,7 +241,7 @@ TEST(HostState, SummaryListsPlayersWithEscapedNames)
     std::memset(game.players[0].name, 'x', sizeof game.players[0].name);
     ASSERT_GT(host_state_json(run_game_over, 0, json, sizeof json), 0u);
     EXPECT_NE(std::strstr(json, "\"name\": \"xxxxxxxxx\","), nullptr);
-    EXPECT_EQ(host_state_json(run_game_over, 0, json, 40), 0u);  // too small: nothing
+    EXPECT_EQ(host_state_json(run_game_over, 0, json, 40), 0u); // too small: nothing
     reset_game_state();
 }
 

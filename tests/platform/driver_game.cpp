@@ -13,8 +13,8 @@ namespace {
 void fill_rect(int row, int byte, int width, int rows, uint8_t colour)
 {
     set_fill_colour(colour);
-    fill_block(static_cast<uint16_t>(draw_page_offset() + row * row_bytes + byte), static_cast<uint16_t>(width), 80,
-               static_cast<uint16_t>(rows));
+    fill_block(static_cast<uint16_t>(draw_page_offset() + row * row_bytes + byte),
+               static_cast<uint16_t>(width), 80, static_cast<uint16_t>(rows));
     end_fill_colour();
 }
 

@@ -5,11 +5,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <dirent.h>
 
 #include "platform/files.h"
 #include "support/support.h"
@@ -51,8 +51,8 @@ int count_entries(const std::string& dir)
 
 TEST(Files, NamesThatCouldLeaveTheGameDirectoryAreRefused)
 {
-    const char* refused[] = {"", "/etc/passwd", "\\x", "..", "../x", "a/../../x", "a\\..\\x", "a//b",
-                             "a/", "a\\", ".", "./x", "c:x", "a\nb", "\x7F", "\xC3\xA9"};
+    const char* refused[] = {"",   "/etc/passwd", "\\x", "..",  "../x", "a/../../x", "a\\..\\x", "a//b",
+                             "a/", "a\\",         ".",   "./x", "c:x",  "a\nb",      "\x7F",     "\xC3\xA9"};
     for (const char* name : refused)
         EXPECT_FALSE(file_name_safe(name)) << name;
     const char* accepted[] = {"score.zq", "SCORE.ZQ", "tessary\\tessary.1", "a/b.c", "..x", "x..", "my game"};
@@ -81,7 +81,7 @@ TEST(Files, NamesMatchWithoutRegardToCaseAndBackslashIsAFolder)
     EXPECT_EQ(read_name("tessary\\tessary.1"), "hole one");
     EXPECT_EQ(read_name("TESSARY/Tessary.1"), "hole one");
     EXPECT_EQ(read_name("SCORE.ZQ"), "scores");
-    EXPECT_EQ(read_name("tessary"), "<unreadable>");  // a folder is no file
+    EXPECT_EQ(read_name("tessary"), "<unreadable>"); // a folder is no file
     EXPECT_EQ(read_name("nothing"), "<unreadable>");
 
     // Writing replaces the file found by any case; a new file is lower case.
@@ -90,7 +90,7 @@ TEST(Files, NamesMatchWithoutRegardToCaseAndBackslashIsAFolder)
     ASSERT_TRUE(file_write_all("SETUP.ZQ", "players", 7));
     struct stat st;
     EXPECT_EQ(stat((dir + "/setup.zq").c_str(), &st), 0);
-    EXPECT_EQ(count_entries(dir), 3);  // no temporary file left behind
+    EXPECT_EQ(count_entries(dir), 3); // no temporary file left behind
 
     // A file larger than the caller's buffer is refused, not cut.
     char small[4];

@@ -25,8 +25,8 @@ TEST(KeyScript, TokensGiveKeysWithTheirTimings)
                       "Enter Esc Space Backspace Tab\n"
                       "Up Down Left Right PgUp PgDn Home End\n"
                       "wait 12.5 x   at 100.015625 y  shot pic-1 z  key 35  enter\n"));
-    const uint16_t want[] = {'n', '1', '?', '.', 13, 27, 32, 8, 9, 0xC8, 0xD0, 0xCB, 0xCD, 0xC9, 0xD1, 0xC7, 0xCF,
-                             'x', 'y', 'z', '#', 13};
+    const uint16_t want[] = {'n',  '1',  '?',  '.',  13,   27,   32,  8,   9,   0xC8, 0xD0,
+                             0xCB, 0xCD, 0xC9, 0xD1, 0xC7, 0xCF, 'x', 'y', 'z', '#',  13};
     ASSERT_EQ(parsed.count, static_cast<int>(std::size(want)));
     for (int i = 0; i < parsed.count; ++i)
         EXPECT_EQ(parsed.keys[i].key, want[i]) << "key " << i;
@@ -78,7 +78,8 @@ TEST(KeyScript, MistakesNameFileAndLine)
         {"key 0", "k.txt:1: 'key' needs a code 1..255, not '0'"},
         {"key 256", "k.txt:1: 'key' needs a code 1..255, not '256'"},
         {"a \x01", "k.txt:1: unknown key '?'"},
-        {"\xC3\xA9", "k.txt:1: unknown key '?" "?'"},
+        {"\xC3\xA9", "k.txt:1: unknown key '?"
+                     "?'"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -94,7 +95,8 @@ TEST(KeyScript, TimesAndKeysWrittenByARecordingReadBackExactly)
 {
     const int64_t times[] = {0, 1, 63, 64, 65, 700 * 64 + 32, 123456789};
     for (int64_t t : times) {
-        for (uint16_t key : {uint16_t('a'), uint16_t('#'), uint16_t(' '), uint16_t(13), uint16_t(0xCF), uint16_t(200)}) {
+        for (uint16_t key :
+             {uint16_t('a'), uint16_t('#'), uint16_t(' '), uint16_t(13), uint16_t(0xCF), uint16_t(200)}) {
             char time_text[32], key_text[16];
             keyscript_time_text(t, time_text, sizeof time_text);
             keyscript_key_token(key, key_text, sizeof key_text);

@@ -35,9 +35,9 @@ TEST(Shots, ShownPageIsWrittenPixelForPixelInThePalette)
         fill_block(static_cast<uint16_t>(page1_offset + c * 5), 5, 80, 350);
     }
     end_fill_colour();
-    video.planes[0][page1_offset + 80 * 349 + 79] |= 1;  // pixel (639, 349): 15 stays 15
-    video.planes[3][page1_offset + 80 * 200 + 0] &= 0x7F;  // pixel (0, 200): 0 stays 0
-    video.planes[2][page1_offset + 80 * 10 + 0] |= 0x40;   // pixel (1, 10): 0 becomes 4
+    video.planes[0][page1_offset + 80 * 349 + 79] |= 1;   // pixel (639, 349): 15 stays 15
+    video.planes[3][page1_offset + 80 * 200 + 0] &= 0x7F; // pixel (0, 200): 0 stays 0
+    video.planes[2][page1_offset + 80 * 10 + 0] |= 0x40;  // pixel (1, 10): 0 becomes 4
     video.display_start = page1_offset;
 
     std::string path = test_out_dir() + "/shot_palette.png";

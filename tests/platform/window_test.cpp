@@ -40,7 +40,8 @@ uint32_t output_pixel(int x, int y)
 {
     uint32_t px = 0;
     SDL_Rect r{x, y, 1, 1};
-    EXPECT_EQ(SDL_RenderReadPixels(window_renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0) << SDL_GetError();
+    EXPECT_EQ(SDL_RenderReadPixels(window_renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0)
+        << SDL_GetError();
     return px;
 }
 
@@ -56,11 +57,11 @@ TEST_F(Window, ShowsTheShownPageAndPresentsOnlyChanges)
     set_fill_colour(14);
     fill_block(page1_offset, 40, 80, 350);
     end_fill_colour();
-    host_wait_retrace();  // takes the window's first events (shown, exposed)
+    host_wait_retrace(); // takes the window's first events (shown, exposed)
     host_wait_retrace();
     int before = window_presents();
     host_wait_retrace();
-    EXPECT_EQ(window_presents(), before);  // page 0 is shown and did not change
+    EXPECT_EQ(window_presents(), before); // page 0 is shown and did not change
     flip_pages();
     host_wait_retrace();
     EXPECT_EQ(window_presents(), before + 1);
@@ -69,10 +70,10 @@ TEST_F(Window, ShowsTheShownPageAndPresentsOnlyChanges)
 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(window_renderer(), &w, &h);
-    EXPECT_EQ(w * 3, h * 4);  // the page is shown at 4:3
+    EXPECT_EQ(w * 3, h * 4); // the page is shown at 4:3
     EXPECT_EQ(output_pixel(w / 4, h / 2), ega_palette_argb[14]);
     EXPECT_EQ(output_pixel(3 * w / 4, h / 2), ega_palette_argb[4]);
-    EXPECT_EQ(output_pixel(w / 2 - 1, 0), ega_palette_argb[14]);  // sharp edge
+    EXPECT_EQ(output_pixel(w / 2 - 1, 0), ega_palette_argb[14]); // sharp edge
     EXPECT_EQ(output_pixel(w / 2, h - 1), ega_palette_argb[4]);
 }
 
@@ -101,19 +102,37 @@ TEST(WindowKeys, EventsBecomeTheGameKeyCodes)
         Uint16 mod;
         int key;
     } keys[] = {
-        {SDL_SCANCODE_UP, 0, 0xC8},       {SDL_SCANCODE_DOWN, 0, 0xD0},     {SDL_SCANCODE_LEFT, 0, 0xCB},
-        {SDL_SCANCODE_RIGHT, 0, 0xCD},    {SDL_SCANCODE_PAGEUP, 0, 0xC9},   {SDL_SCANCODE_PAGEDOWN, 0, 0xD1},
-        {SDL_SCANCODE_HOME, 0, 0xC7},     {SDL_SCANCODE_END, 0, 0xCF},      {SDL_SCANCODE_RETURN, 0, 13},
-        {SDL_SCANCODE_KP_ENTER, 0, 13},   {SDL_SCANCODE_BACKSPACE, 0, 8},   {SDL_SCANCODE_ESCAPE, 0, 27},
-        {SDL_SCANCODE_TAB, 0, 9},         {SDL_SCANCODE_UP, KMOD_NUM, 0xC8},
+        {SDL_SCANCODE_UP, 0, 0xC8},
+        {SDL_SCANCODE_DOWN, 0, 0xD0},
+        {SDL_SCANCODE_LEFT, 0, 0xCB},
+        {SDL_SCANCODE_RIGHT, 0, 0xCD},
+        {SDL_SCANCODE_PAGEUP, 0, 0xC9},
+        {SDL_SCANCODE_PAGEDOWN, 0, 0xD1},
+        {SDL_SCANCODE_HOME, 0, 0xC7},
+        {SDL_SCANCODE_END, 0, 0xCF},
+        {SDL_SCANCODE_RETURN, 0, 13},
+        {SDL_SCANCODE_KP_ENTER, 0, 13},
+        {SDL_SCANCODE_BACKSPACE, 0, 8},
+        {SDL_SCANCODE_ESCAPE, 0, 27},
+        {SDL_SCANCODE_TAB, 0, 9},
+        {SDL_SCANCODE_UP, KMOD_NUM, 0xC8},
         // Keypad: cursor keys with Num Lock off, digits with it on.
-        {SDL_SCANCODE_KP_8, 0, 0xC8},     {SDL_SCANCODE_KP_2, 0, 0xD0},     {SDL_SCANCODE_KP_4, 0, 0xCB},
-        {SDL_SCANCODE_KP_6, 0, 0xCD},     {SDL_SCANCODE_KP_9, 0, 0xC9},     {SDL_SCANCODE_KP_3, 0, 0xD1},
-        {SDL_SCANCODE_KP_7, 0, 0xC7},     {SDL_SCANCODE_KP_1, 0, 0xCF},     {SDL_SCANCODE_KP_5, 0, -1},
-        {SDL_SCANCODE_KP_8, KMOD_NUM, '8'}, {SDL_SCANCODE_KP_0, KMOD_NUM, '0'},
+        {SDL_SCANCODE_KP_8, 0, 0xC8},
+        {SDL_SCANCODE_KP_2, 0, 0xD0},
+        {SDL_SCANCODE_KP_4, 0, 0xCB},
+        {SDL_SCANCODE_KP_6, 0, 0xCD},
+        {SDL_SCANCODE_KP_9, 0, 0xC9},
+        {SDL_SCANCODE_KP_3, 0, 0xD1},
+        {SDL_SCANCODE_KP_7, 0, 0xC7},
+        {SDL_SCANCODE_KP_1, 0, 0xCF},
+        {SDL_SCANCODE_KP_5, 0, -1},
+        {SDL_SCANCODE_KP_8, KMOD_NUM, '8'},
+        {SDL_SCANCODE_KP_0, KMOD_NUM, '0'},
         {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, '.'},
         // Printable keys come as text, not from the key itself.
-        {SDL_SCANCODE_A, KMOD_SHIFT, -1}, {SDL_SCANCODE_SPACE, 0, -1},      {SDL_SCANCODE_LSHIFT, 0, -1},
+        {SDL_SCANCODE_A, KMOD_SHIFT, -1},
+        {SDL_SCANCODE_SPACE, 0, -1},
+        {SDL_SCANCODE_LSHIFT, 0, -1},
     };
     for (const auto& k : keys) {
         KeyMapState state{};
@@ -146,8 +165,12 @@ TEST(WindowKeys, EventsBecomeTheGameKeyCodes)
 
 TEST_F(Window, TypedKeysReachTheGameAtTheNextPoll)
 {
-    SDL_Event events[] = {key_down(SDL_SCANCODE_PAGEDOWN), key_down(SDL_SCANCODE_A, KMOD_SHIFT), text("A"),
-                          key_down(SDL_SCANCODE_KP_4, KMOD_NUM), text("4"), key_down(SDL_SCANCODE_ESCAPE)};
+    SDL_Event events[] = {key_down(SDL_SCANCODE_PAGEDOWN),
+                          key_down(SDL_SCANCODE_A, KMOD_SHIFT),
+                          text("A"),
+                          key_down(SDL_SCANCODE_KP_4, KMOD_NUM),
+                          text("4"),
+                          key_down(SDL_SCANCODE_ESCAPE)};
     for (SDL_Event& e : events)
         SDL_PushEvent(&e);
     host_wait_retrace();
@@ -179,7 +202,7 @@ TEST(WindowSound, SquareWaveStartsAndStopsAtItsTicksWithoutClicks)
         return done;
     };
     window_audio_reset(-2 * 64, 0);
-    window_audio_event(2712, 2 * 64);  // 1193182 / 2712 = 440 Hz, queued ahead
+    window_audio_event(2712, 2 * 64); // 1193182 / 2712 = 440 Hz, queued ahead
     window_audio_event(0, 8 * 64);
     window_audio_clock(0);
     const int n = play_ticks(0, 12, out);
@@ -196,10 +219,10 @@ TEST(WindowSound, SquareWaveStartsAndStopsAtItsTicksWithoutClicks)
             ++crossings;
     }
     EXPECT_NEAR(first, on, 2);
-    EXPECT_NEAR(last, off + 96, 3);                          // a 2 ms fade after the stop
-    EXPECT_LT(std::abs(static_cast<int>(out[first])), 200);  // a fade in, not a click
+    EXPECT_NEAR(last, off + 96, 3);                         // a 2 ms fade after the stop
+    EXPECT_LT(std::abs(static_cast<int>(out[first])), 200); // a fade in, not a click
     EXPECT_GT(peak, 3000);
-    EXPECT_LT(peak, 6000);  // a comfortable level
+    EXPECT_LT(peak, 6000); // a comfortable level
     double seconds = (off - on - 100) / static_cast<double>(rate);
     EXPECT_NEAR(crossings / 2.0 / seconds, 440.0, 15.0);
 
@@ -210,7 +233,7 @@ TEST(WindowSound, SquareWaveStartsAndStopsAtItsTicksWithoutClicks)
     window_audio_event(0, 3 * 64);
     window_audio_clock(0);
     play_ticks(0, 2, out);
-    window_audio_render(out, static_cast<int>(3 * samples_per_tick));  // no news from the game
+    window_audio_render(out, static_cast<int>(3 * samples_per_tick)); // no news from the game
     EXPECT_NE(out[static_cast<int>(2.9 * samples_per_tick)], 0);
     play_ticks(2, 4, out);
     EXPECT_NE(out[static_cast<int>(0.8 * samples_per_tick)], 0);
@@ -243,7 +266,7 @@ TEST(Present, DecodesPlanesToThePalette)
         EXPECT_EQ(out[x], ega_palette_argb[15 - x]) << x;
     video.planes[2][page1_offset + 27999] = 1;
     EXPECT_EQ(shown_page_changed(), 1);
-    video.planes[2][0] = 1;  // the hidden page
+    video.planes[2][0] = 1; // the hidden page
     EXPECT_EQ(shown_page_changed(), 0);
     video_init();
 }

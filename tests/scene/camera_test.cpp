@@ -89,7 +89,7 @@ TEST(Camera, Projections)
     EXPECT_EQ(t.base_row, 299);
     EXPECT_EQ(t.height, 160);
     EXPECT_EQ(project_tree(100, 119).height, 0);
-    EXPECT_EQ(project_tree(-2000, 500).height, 0);  // foot left of the page
+    EXPECT_EQ(project_tree(-2000, 500).height, 0); // foot left of the page
 
     // Behind the eye nothing is projected.
     ScreenPoint behind = project_point(50, -996);
@@ -100,7 +100,7 @@ TEST(Camera, Projections)
     EXPECT_EQ(pin.x, 0);
     EXPECT_EQ(pin.base_row, 0);
     EXPECT_EQ(pin.height, 0);
-    EXPECT_EQ(project_point(0, -995).y, 199 + 30000);  // scale 200 still projects
+    EXPECT_EQ(project_point(0, -995).y, 199 + 30000); // scale 200 still projects
 }
 
 TEST(Clip, WholePolygons)
@@ -169,7 +169,8 @@ TEST(Clip, ConcaveRingIsCutShortInsideTheBuffer)
     ViewPoint out[clip_buffer_points];
     const int n = 192;
     for (int i = 0; i < n; ++i)
-        in[i] = ViewPoint{static_cast<int16_t>(i % 2 ? -5000 : 0), static_cast<int16_t>(i < n / 2 ? 100 + 40 * i : 100 + 40 * (n - i))};
+        in[i] = ViewPoint{static_cast<int16_t>(i % 2 ? -5000 : 0),
+                          static_cast<int16_t>(i < n / 2 ? 100 + 40 * i : 100 + 40 * (n - i))};
     int16_t m = clip_to_frustum(in, n, out);
     EXPECT_EQ(m, clip_max_points);
     for (int i = 0; i < m; ++i)
@@ -179,15 +180,15 @@ TEST(Clip, ConcaveRingIsCutShortInsideTheBuffer)
 TEST(Camera, WindAndSlopeInTheViewFrame)
 {
     fresh_view();
-    place({0, 0}, {0, 3000});  // looking along +y
+    place({0, 0}, {0, 3000}); // looking along +y
     view_wind(1.0f, 0.0f);
     EXPECT_FLOAT_EQ(wind_across, 1.0f);
     EXPECT_FLOAT_EQ(wind_along, 0.0f);
-    place({0, 0}, {3000, 0});  // looking along +x: a wind along +x is a tail wind
+    place({0, 0}, {3000, 0}); // looking along +x: a wind along +x is a tail wind
     view_wind(1.0f, 0.0f);
     EXPECT_NEAR(wind_across, 0.0f, 1e-6);
     EXPECT_FLOAT_EQ(wind_along, 1.0f);
-    view_slope(0.0f, 0.5f);    // across to the left of +x
+    view_slope(0.0f, 0.5f); // across to the left of +x
     EXPECT_FLOAT_EQ(slope_across, -0.5f);
     EXPECT_NEAR(slope_along, 0.0f, 1e-6);
 }

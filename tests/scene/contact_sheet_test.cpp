@@ -92,7 +92,8 @@ void paste(std::vector<uint8_t>& sheet, int index)
     const int oy = (index / sheet_cols) * cell_h;
     for (int y = 0; y < cell_h; ++y)
         for (int x = 0; x < cell_w; ++x)
-            sheet[static_cast<size_t>((oy + y) * cell_w * sheet_cols + ox + x)] = drawn(x * shrink, y * shrink);
+            sheet[static_cast<size_t>((oy + y) * cell_w * sheet_cols + ox + x)] =
+                drawn(x * shrink, y * shrink);
 }
 
 void write_page(const std::string& path)
@@ -144,6 +145,8 @@ TEST(ContactSheets, EveryHoleFromTheTeeAndFromTheFairway)
     }
     for (int sheet = 0; sheet < 3; ++sheet) {
         std::string path = out + "/sheet_view_" + names[sheet] + ".png";
-        EXPECT_EQ(write_png_indexed(path.c_str(), sheets[sheet].data(), cell_w * sheet_cols, cell_h * sheet_rows), 1);
+        EXPECT_EQ(
+            write_png_indexed(path.c_str(), sheets[sheet].data(), cell_w * sheet_cols, cell_h * sheet_rows),
+            1);
     }
 }

@@ -22,16 +22,16 @@ int count_in(int x0, int y0, int x1, int y1, uint8_t colour)
 TEST(Frame, BandsMarginsAndMeterColumn)
 {
     fresh_view();
-    game.green_view = 1;  // no wind text in the band
+    game.green_view = 1; // no wind text in the band
     draw_view_frame();
     struct Probe {
         int x, y;
         uint8_t colour;
     } probes[] = {
-        {300, 0, 4},   {300, 34, 4},  {0, 3, 4},     {63, 347, 4},  {639, 2, 4},   {632, 346, 4},
-        {300, 347, 4}, {639, 349, 4}, {40, 200, 4},  {20, 35, 14},  {39, 74, 14},  {16, 75, 4},
-        {20, 76, 11},  {20, 273, 11}, {20, 274, 4},  {20, 275, 14}, {39, 334, 14}, {20, 335, 4},
-        {20, 340, 4},  {15, 200, 4},  {40, 100, 4},  {300, 35, 0},  {631, 346, 0}, {64, 200, 0},
+        {300, 0, 4},   {300, 34, 4},  {0, 3, 4},    {63, 347, 4},  {639, 2, 4},   {632, 346, 4},
+        {300, 347, 4}, {639, 349, 4}, {40, 200, 4}, {20, 35, 14},  {39, 74, 14},  {16, 75, 4},
+        {20, 76, 11},  {20, 273, 11}, {20, 274, 4}, {20, 275, 14}, {39, 334, 14}, {20, 335, 4},
+        {20, 340, 4},  {15, 200, 4},  {40, 100, 4}, {300, 35, 0},  {631, 346, 0}, {64, 200, 0},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(drawn(p.x, p.y), p.colour) << p.x << "," << p.y;
@@ -64,7 +64,7 @@ TEST(Frame, ViewBackgroundOnTheHiddenPage)
     EXPECT_EQ(drawn(63, 250), 0);
     EXPECT_EQ(drawn(632, 250), 0);
     EXPECT_EQ(drawn(64, 349), 0);
-    EXPECT_EQ(page_pixel(0, 300, 100), 0);  // the shown page is left alone
+    EXPECT_EQ(page_pixel(0, 300, 100), 0); // the shown page is left alone
 }
 
 TEST(Backdrop, PineHillsOrPalmShore)
@@ -79,7 +79,7 @@ TEST(Backdrop, PineHillsOrPalmShore)
     EXPECT_GT(count_in(384, 159, 503, 174, 7), 0);
     EXPECT_GT(count_in(64, 164, 127, 185, 7), 0);
     EXPECT_GT(count_in(296, 147, 463, 189, 2), 0);
-    EXPECT_EQ(count_in(64, 190, 631, 199, 11), 0);  // the near range's full rows
+    EXPECT_EQ(count_in(64, 190, 631, 199, 11), 0); // the near range's full rows
     EXPECT_GT(count_in(64, 143, 631, 143, 8) + count_in(64, 143, 631, 143, 1), 0);
     EXPECT_EQ(count_in(0, 143, 63, 199, 1) + count_in(632, 143, 639, 199, 1), 0);
     EXPECT_EQ(count_in(64, 142, 631, 142, 11), 568);
@@ -90,8 +90,8 @@ TEST(Backdrop, PineHillsOrPalmShore)
     EXPECT_EQ(count_in(0, 35, 639, 218, 1) + count_in(0, 35, 639, 218, 7) + count_in(0, 35, 639, 218, 8), 0);
     EXPECT_EQ(count_in(0, 199, 7, 210, 9), 8 * 12);
     EXPECT_EQ(count_in(0, 211, 7, 218, 15), 8 * 8);
-    EXPECT_GT(count_in(160, 182, 223, 198, 0), 0);  // trunks
-    EXPECT_GT(count_in(160, 182, 223, 198, 2), 0);  // fronds
+    EXPECT_GT(count_in(160, 182, 223, 198, 0), 0); // trunks
+    EXPECT_GT(count_in(160, 182, 223, 198, 2), 0); // fronds
     // Six groups of palms, 80 pixels apart.
     for (int g = 1; g <= 5; ++g)
         EXPECT_EQ(page_region_text(page_state.draw_base, 160 + 80 * g, 182, 64, 17),
@@ -107,7 +107,7 @@ TEST(Backdrop, HorizonRowOnlyMovesThePalmShore)
     EXPECT_EQ(count_in(0, 110, 7, 121, 9), 8 * 12);
     EXPECT_EQ(count_in(0, 122, 7, 129, 15), 8 * 8);
     EXPECT_EQ(count_in(0, 130, 639, 349, 9) + count_in(0, 0, 639, 109, 9), 0);
-    EXPECT_EQ(drawn(16, 115), 11);  // a wave mark on the sea
+    EXPECT_EQ(drawn(16, 115), 11); // a wave mark on the sea
     EXPECT_EQ(drawn(24, 113), 11);
 
     fresh_view();
@@ -121,7 +121,8 @@ TEST(Backdrop, ShorePalmsStayInTheirBoxes)
 {
     struct Box {
         int left, right, top, bottom, trunk_top, trunk_bottom;
-    } boxes[] = {{0, 14, 1, 19, 7, 19}, {0, 14, 0, 22, 7, 22}, {3, 23, 1, 29, 11, 29}, {1, 23, 0, 34, 11, 34}};
+    } boxes[] = {
+        {0, 14, 1, 19, 7, 19}, {0, 14, 0, 22, 7, 22}, {3, 23, 1, 29, 11, 29}, {1, 23, 0, 34, 11, 34}};
     for (int16_t kind = 0; kind < 4; ++kind) {
         fresh_view();
         paint_page(11);

@@ -48,7 +48,7 @@ int columns_of(uint8_t colour, int y0, int y1, int* first, int* last)
 TEST(HoleView, LieFromTheColourUnderTheBall)
 {
     struct Case {
-        int colour;  // -1: no polygon, the ground dither
+        int colour; // -1: no polygon, the ground dither
         float penalty;
         int16_t sand;
     } cases[] = {{2, 5.0f, 0}, {10, 0.0f, 0}, {15, 0.0f, 1}, {6, 10.0f, 0}, {1, 10.0f, 0}, {-1, 10.0f, 0}};
@@ -90,10 +90,10 @@ TEST(HoleView, TreesAndFlagInDepthOrder)
     for (int nearer = 0; nearer < 2; ++nearer) {
         straight_hole();
         game.tree_kind = 1;
-        hole.pin = HolePoint{1000, 1880};              // depth 1000: row 274, 48 high
+        hole.pin = HolePoint{1000, 1880}; // depth 1000: row 274, 48 high
         add_tree(1000, static_cast<int16_t>(nearer ? 1830 : 1880));
-        add_tree(1200, 1000);                          // at the ball's depth: shown
-        add_tree(1200, 999);                           // nearer than the ball: not shown
+        add_tree(1200, 1000); // at the ball's depth: shown
+        add_tree(1200, 999);  // nearer than the ball: not shown
         draw_hole_view();
         EXPECT_EQ(pin_screen.x, 344);
         EXPECT_EQ(pin_screen.y, 274);
@@ -182,7 +182,7 @@ TEST(Flag, SmallAndRejectedPins)
     draw_flag(PinMark{344, 300, 24});
     EXPECT_EQ(cup_half_width, 1);
     EXPECT_EQ(page_region_text(page_state.draw_base, 342, 299, 4, 3), "\nbbfb\nb00b\nbbbb");
-    EXPECT_EQ(page_region_text(page_state.draw_base, 343, 290, 3, 1), "\nbfb");  // a pole one wide
+    EXPECT_EQ(page_region_text(page_state.draw_base, 343, 290, 3, 1), "\nbfb"); // a pole one wide
     EXPECT_EQ(drawn(344, 275), 11);
     int first = 0;
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/random.h"
-#include "support/support.h"
 #include "scene/view_fixture.h"
+#include "support/support.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ TEST(Trees, StoredTrunkExtents)
         int16_t x, height;
         int16_t left, right;
     } cases[] = {
-        {344, 214, 334, 355},  // w 21, half 10
-        {70, 214, 64, 81},     // cut at the window's left edge
-        {40, 214, 30, 51},     // wholly left of the window: not drawn
-        {636, 15, 636, 632},   // right of the window: an extent with no column
-        {638, 214, 628, 632},  // cut at the right edge
-        {300, 9, 0, 0},        // lower than 10 pixels: nothing at all
+        {344, 214, 334, 355}, // w 21, half 10
+        {70, 214, 64, 81},    // cut at the window's left edge
+        {40, 214, 30, 51},    // wholly left of the window: not drawn
+        {636, 15, 636, 632},  // right of the window: an extent with no column
+        {638, 214, 628, 632}, // cut at the right edge
+        {300, 9, 0, 0},       // lower than 10 pixels: nothing at all
     };
     for (int kind = 0; kind < 2; ++kind)
         for (const Case& c : cases) {
@@ -63,7 +63,7 @@ TEST(Trees, StoredTrunkExtents)
 TEST(Trees, PalmTrunkFillsItsExtentOnly)
 {
     fresh_view();
-    drawn_tree(70, 320, 214);  // trunk rows 153..319, columns 64..80
+    drawn_tree(70, 320, 214); // trunk rows 153..319, columns 64..80
     for (int y : {200, 250, 319}) {
         EXPECT_EQ(drawn(64, y), 7) << y;
         EXPECT_EQ(drawn(80, y), 7) << y;
@@ -100,10 +100,10 @@ TEST(Trees, PineLayersGroundPatchAndNeedles)
         const int w = (13 * c.height) >> 7;
         EXPECT_EQ(steps_between(before, game.random_state), c.layers * (c.layers - 1) / 2 + 2 * c.layers)
             << c.height;
-        EXPECT_EQ(drawn(s.x - w, 320), 6) << c.height;          // patch on the foot row
+        EXPECT_EQ(drawn(s.x - w, 320), 6) << c.height; // patch on the foot row
         EXPECT_EQ(drawn(s.x - 1, 319) == 6, c.upper_patch) << c.height;
         EXPECT_EQ(drawn(s.x - 1, 321) == 6, c.lower_patch) << c.height;
-        EXPECT_EQ(drawn(s.x, 315), 8) << c.height;              // dark trunk
+        EXPECT_EQ(drawn(s.x, 315), 8) << c.height; // dark trunk
     }
 }
 
@@ -124,7 +124,7 @@ TEST(Trees, NeedleStamp)
 {
     fresh_view();
     paint_page(11);
-    stamp_needles(13, 100);  // rounds down to column 8
+    stamp_needles(13, 100); // rounds down to column 8
     for (int k = 0; k < 12; ++k)
         for (int b = 0; b < 16; ++b) {
             const bool ink = needle_pattern[k] & (0x8000 >> b);
@@ -134,7 +134,7 @@ TEST(Trees, NeedleStamp)
             else
                 EXPECT_TRUE(c == 11 || c == 9) << "row " << k << " column " << b;
         }
-    EXPECT_EQ(drawn(8 + 5, 94), 9);  // accents where the clump leaves room
+    EXPECT_EQ(drawn(8 + 5, 94), 9); // accents where the clump leaves room
     EXPECT_EQ(drawn(8 + 6, 96), 9);
     EXPECT_EQ(drawn(7, 100), 11);
     EXPECT_EQ(drawn(24, 100), 11);
@@ -143,7 +143,7 @@ TEST(Trees, NeedleStamp)
     paint_page(11);
     stamp_needles(632, 5);
     stamp_needles(-8, 349);
-    EXPECT_EQ(drawn(0, 6), 11);  // nothing wrapped onto the next row
+    EXPECT_EQ(drawn(0, 6), 11); // nothing wrapped onto the next row
     EXPECT_EQ(drawn(636, 5), 2);
 }
 

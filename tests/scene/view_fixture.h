@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/game_state.h"
 #include "app/main_flow.h"
-#include "support/support.h"
+#include "core/game_state.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
@@ -17,6 +16,7 @@
 #include "scene/trees.h"
 #include "shot/meter.h"
 #include "shot/wind.h"
+#include "support/support.h"
 
 inline void fresh_view()
 {
@@ -32,13 +32,15 @@ inline void fresh_view()
     swing_meter = SwingMeter{};
 }
 
-
 inline void add_tree(int16_t x, int16_t y)
 {
     hole.trees[hole.tree_count++] = HolePoint{x, y};
 }
 
-inline uint8_t drawn(int x, int y) { return page_pixel(page_state.draw_base, x, y); }
+inline uint8_t drawn(int x, int y)
+{
+    return page_pixel(page_state.draw_base, x, y);
+}
 
 // Fills all of DrawPage with one colour.
 inline void paint_page(uint8_t colour)

@@ -51,10 +51,10 @@ TEST(MeterArrow, ImageAndMoves)
 TEST(Ball, ImagesInFourSizes)
 {
     const char* expected[] = {
-        "\n77cc77\n7cccc7\n7cccc7\n77cc77",  // size 0
-        "\n7ccc77\n7ccc77\n7ccc77\n777777",  // 1 (rows y-2..y, one row lower)
-        "\n777777\n777777\n77cc77\n77cc77",  // 2
-        "\n777777\n777777\n777777\n777c77",  // 3 and any other
+        "\n77cc77\n7cccc7\n7cccc7\n77cc77", // size 0
+        "\n7ccc77\n7ccc77\n7ccc77\n777777", // 1 (rows y-2..y, one row lower)
+        "\n777777\n777777\n77cc77\n77cc77", // 2
+        "\n777777\n777777\n777777\n777c77", // 3 and any other
     };
     for (int size : {0, 1, 2, 3, 7, -1}) {
         fresh_view();
@@ -98,7 +98,7 @@ TEST(Ball, BlocksOffThePageAreNotKept)
         save_under_ball(static_cast<int16_t>(p.first), static_cast<int16_t>(p.second));
         restore_under_ball();
     }
-    EXPECT_EQ(drawn(300, 100), 12);  // the ball drawn at (300, 100) is still there
+    EXPECT_EQ(drawn(300, 100), 12); // the ball drawn at (300, 100) is still there
 }
 
 TEST(Clubs, SplitDigits)
@@ -107,7 +107,7 @@ TEST(Clubs, SplitDigits)
         int16_t value;
         Digits d;
     } cases[] = {
-        {0, {0, 0, 0, 0}}, {7, {0, 0, 0, 7}}, {105, {0, 1, 0, 5}}, {350, {0, 3, 5, 0}},
+        {0, {0, 0, 0, 0}},    {7, {0, 0, 0, 7}},    {105, {0, 1, 0, 5}},    {350, {0, 3, 5, 0}},
         {9999, {9, 9, 9, 9}}, {1000, {1, 0, 0, 0}}, {32767, {32, 7, 6, 7}},
     };
     for (const Case& c : cases) {
@@ -123,7 +123,7 @@ TEST(Clubs, NamesAndDistance)
 {
     struct Name {
         int16_t club;
-        const char* text;  // from byte 1 of row 337
+        const char* text; // from byte 1 of row 337
     } names[] = {{0, "driver"}, {1, "2 wood"}, {2, "3 iron "}, {8, "9 iron "}, {9, " sand "}, {10, "putter"}};
     for (const Name& n : names) {
         fresh_view();
@@ -136,11 +136,14 @@ TEST(Clubs, NamesAndDistance)
     struct Distance {
         double d;
         int16_t green;
-        const char* text;  // bytes 60..76 of row 3
+        const char* text; // bytes 60..76 of row 3
     } distances[] = {
-        {3014.9627, 0, "251 yards to hole"}, {12.0 * 1234, 0, "234 yards to hole"},
-        {12.0 * 45 + 11, 0, " 45 yards to hole"}, {4.0, 1, "  1  foot to hole"},
-        {3.9, 1, "  0  feet to hole"},   {4.0 * 120, 1, "120  feet to hole"},
+        {3014.9627, 0, "251 yards to hole"},
+        {12.0 * 1234, 0, "234 yards to hole"},
+        {12.0 * 45 + 11, 0, " 45 yards to hole"},
+        {4.0, 1, "  1  foot to hole"},
+        {3.9, 1, "  0  feet to hole"},
+        {4.0 * 120, 1, "120  feet to hole"},
     };
     for (const Distance& d : distances) {
         fresh_view();

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr uint8_t white_on_red = 15;   // colour 11 text on the band
-constexpr uint8_t yellow_on_red = 14;  // colour 10 text on the band
+constexpr uint8_t white_on_red = 15;  // colour 11 text on the band
+constexpr uint8_t yellow_on_red = 14; // colour 10 text on the band
 
 void players(int count)
 {
@@ -23,10 +23,13 @@ void players(int count)
 
 void draw_panel()
 {
-    draw_view_frame();  // the red band, then the panel on it
+    draw_view_frame(); // the red band, then the panel on it
 }
 
-int glyph_of(char c) { return glyph_index(c); }
+int glyph_of(char c)
+{
+    return glyph_index(c);
+}
 
 } // namespace
 
@@ -43,15 +46,15 @@ TEST(Panel, HeaderAndScoreRow)
 
     EXPECT_EQ(cell_glyph(3, 13, yellow_on_red), 1);
     EXPECT_EQ(cell_glyph(3, 29, yellow_on_red), 9);
-    EXPECT_EQ(cell_glyph(3, 31, yellow_on_red), 37);  // 10 in one cell
-    EXPECT_EQ(cell_glyph(3, 47, yellow_on_red), 45);  // 18
+    EXPECT_EQ(cell_glyph(3, 31, yellow_on_red), 37); // 10 in one cell
+    EXPECT_EQ(cell_glyph(3, 47, yellow_on_red), 45); // 18
     EXPECT_EQ(cell_glyph(3, 49, yellow_on_red), glyph_of('t'));
 
     EXPECT_EQ(cell_glyph(13, 2, white_on_red), glyph_of('a'));
     EXPECT_EQ(cell_glyph(13, 13, white_on_red), 4);
     EXPECT_EQ(cell_glyph(13, 15, white_on_red), 37);
     EXPECT_EQ(cell_glyph(13, 17, white_on_red), glyph_blank);
-    EXPECT_EQ(cell_glyph(13, 19, white_on_red), glyph_blank);  // a hole not yet played
+    EXPECT_EQ(cell_glyph(13, 19, white_on_red), glyph_blank); // a hole not yet played
     EXPECT_EQ(cell_glyph(13, 50, white_on_red), glyph_blank);
     EXPECT_EQ(cell_glyph(13, 51, white_on_red), 1);
     EXPECT_EQ(cell_glyph(13, 52, white_on_red), 4);
@@ -67,12 +70,12 @@ TEST(Panel, Totals)
     struct Case {
         int16_t total, strokes_now;
         uint8_t holed;
-        int hundreds, tens, units;  // glyphs at bytes 50, 51, 52
+        int hundreds, tens, units; // glyphs at bytes 50, 51, 52
     } cases[] = {
         {0, 0, 0, glyph_blank, glyph_blank, 0},
         {105, 0, 0, 1, 0, 5},
-        {100, 5, 0, 1, 0, 5},   // the hole in play counts until it is holed
-        {105, 5, 1, 1, 0, 5},   // once holed, total already has it
+        {100, 5, 0, 1, 0, 5}, // the hole in play counts until it is holed
+        {105, 5, 1, 1, 0, 5}, // once holed, total already has it
         {7, 3, 0, glyph_blank, 1, 0},
     };
     for (const Case& c : cases) {
@@ -93,13 +96,13 @@ TEST(Panel, WhoIsShown)
 {
     struct Case {
         int count, current, leader;
-        int upper, lower;            // player by the first letter of the name, -1 none
+        int upper, lower; // player by the first letter of the name, -1 none
         int upper_marker, lower_marker;
     } cases[] = {
         {2, 1, 0, 0, 1, -1, 1},
         {2, 0, 1, 0, 1, 0, -1},
         {3, 2, 1, 1, 2, -1, 2},
-        {4, 1, 1, 1, -1, 1, -1},  // the leader has the turn: one row only
+        {4, 1, 1, 1, -1, 1, -1}, // the leader has the turn: one row only
     };
     for (const Case& c : cases) {
         fresh_view();
@@ -123,10 +126,8 @@ TEST(Panel, WindSpeedAndArrow)
         int tens, units;
         bool arrow;
     } cases[] = {
-        {253.0f / 255, 1, 0, true},
-        {1.0f, 1, 0, true},
-        {252.0f / 255, glyph_blank, 9, true},
-        {3.0f / 255, glyph_blank, 0, false},
+        {253.0f / 255, 1, 0, true},           {1.0f, 1, 0, true},
+        {252.0f / 255, glyph_blank, 9, true}, {3.0f / 255, glyph_blank, 0, false},
         {0.0f, glyph_blank, 0, false},
     };
     for (const Case& c : cases) {
@@ -159,13 +160,13 @@ TEST(Panel, WindArrowDirections)
         float along, across;
         int g;
     } cases[] = {
-        {1, 0, 6},          // tail wind: up
-        {-1, 0, 0},         // head wind: down
-        {0, 1, 9},          // to the right
-        {0, -1, 3},         // to the left
-        {1, 1, 8},          {-1, 1, 10},        {-1, -1, 2},       {1, -1, 4},
-        {0.9f, 0.3f, 7},    {0.9f, -0.3f, 5},   {-0.9f, 0.3f, 11}, {-0.9f, -0.3f, 1},
-        {0.2f, 0.98f, 9},   {-0.97f, 0.2f, 0},  {0.25f, 1, 9},     {0.3f, 1, 8},
+        {1, 0, 6},  // tail wind: up
+        {-1, 0, 0}, // head wind: down
+        {0, 1, 9},  // to the right
+        {0, -1, 3}, // to the left
+        {1, 1, 8},        {-1, 1, 10},       {-1, -1, 2},       {1, -1, 4},
+        {0.9f, 0.3f, 7},  {0.9f, -0.3f, 5},  {-0.9f, 0.3f, 11}, {-0.9f, -0.3f, 1},
+        {0.2f, 0.98f, 9}, {-0.97f, 0.2f, 0}, {0.25f, 1, 9},     {0.3f, 1, 8},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wind_arrow_index(c.along, c.across), c.g) << c.along << "," << c.across;

@@ -118,8 +118,9 @@ int check_hole_bytes(const std::string& bytes, std::string* report, HoleSummary*
     if (!ok && hole_load_status.fault != hole_fault_undecodable)
         problem(report, &count, hole_load_status.line, hole_fault_text(hole_load_status.fault));
     if (tree_lines > max_trees)
-        problem(report, &count, 0, "more than 2000 trees: " + std::to_string(tree_lines - max_trees) +
-                                       " of them are never read");
+        problem(report, &count, 0,
+                "more than 2000 trees: " + std::to_string(tree_lines - max_trees) +
+                    " of them are never read");
 
     std::vector<Polygon> polygons;
     for (int k = 0; k < hole.polygon_count; ++k) {
@@ -154,7 +155,8 @@ int check_hole_bytes(const std::string& bytes, std::string* report, HoleSummary*
                     std::to_string(far) + " points beyond +-16000 units: differences may not fit 16 bits");
         int at_pin = colour_at(polygons, hole.pin);
         if (at_pin != 10)
-            problem(report, &count, 0, "the pin is not on a green (colour " + std::to_string(at_pin) + " there)");
+            problem(report, &count, 0,
+                    "the pin is not on a green (colour " + std::to_string(at_pin) + " there)");
         if (colour_at(polygons, hole.tee) == 1)
             problem(report, &count, 0, "the tee is in water");
     }

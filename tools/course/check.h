@@ -8,7 +8,7 @@ struct HoleSummary {
     int polygons = 0;
     int slots = 0;
     int trees = 0;
-    int yards = 0;  // tee to pin
+    int yards = 0; // tee to pin
 };
 
 // Loads the scrambled bytes with the game's own loader and appends one line

@@ -39,7 +39,10 @@ struct Scatter {
         state ^= state << 5;
         return (state & 0xFFFFFF) / double(0x1000000);
     }
-    double between(double a, double b) { return a + (b - a) * next(); }
+    double between(double a, double b)
+    {
+        return a + (b - a) * next();
+    }
 };
 
 struct Compiler {

@@ -5,11 +5,11 @@
 #include <string>
 
 struct HoleSource {
-    std::string course;  // course name, e.g. "tessary"
-    int number = 0;      // hole number 1..18
+    std::string course; // course name, e.g. "tessary"
+    int number = 0;     // hole number 1..18
     int par = 0;
-    std::string title;   // the hole's name on the scorecard
-    std::string plain;   // the hole file's lines before scrambling
+    std::string title; // the hole's name on the scorecard
+    std::string plain; // the hole file's lines before scrambling
     int polygons = 0;
     int trees = 0;
 };

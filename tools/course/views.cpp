@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "app/main_flow.h"
 #include "commands.h"
+#include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/draw.h"
 #include "display/text.h"
@@ -164,7 +164,8 @@ int parse_options(Picture p, int argc, char** argv, Options* o, int* status)
             double v[3];
             if (!parse_numbers(value, v, 3) || (v[0] == 0 && v[1] == 0) || v[2] < 0 || v[2] > 1) {
                 *status = bad_argument(p, "--wind takes X,Y,STRENGTH: a direction other than 0,0 and a "
-                                          "strength from 0 to 1, not '" + std::string(value) + "'");
+                                          "strength from 0 to 1, not '" +
+                                              std::string(value) + "'");
                 return 0;
             }
             double length = std::sqrt(v[0] * v[0] + v[1] * v[1]);
@@ -174,10 +175,11 @@ int parse_options(Picture p, int argc, char** argv, Options* o, int* status)
             o->has_wind = 1;
         } else if (a == "--slope" && p == Picture::green) {
             double v[2];
-            if (!parse_numbers(value, v, 2) || v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]) || v[0] < 0 ||
-                v[0] > 9 || v[1] < 0 || v[1] > 8) {
+            if (!parse_numbers(value, v, 2) || v[0] != std::floor(v[0]) || v[1] != std::floor(v[1]) ||
+                v[0] < 0 || v[0] > 9 || v[1] < 0 || v[1] > 8) {
                 *status = bad_argument(p, "--slope takes K,INDEX: a steepness from 0 to 9 and a direction "
-                                          "from 0 to 8, not '" + std::string(value) + "'");
+                                          "from 0 to 8, not '" +
+                                              std::string(value) + "'");
                 return 0;
             }
             o->slope_k = static_cast<int16_t>(v[0]);
@@ -271,9 +273,9 @@ void print_preview(const char* name)
     ScreenPoint pin = to_map(hole.pin.x, hole.pin.y);
     std::printf("%s: %d yards to hole; map %d units a column, %d a row, origin column %d row %d; "
                 "tee (%d,%d) on the map at (%d,%d), pin (%d,%d) at (%d,%d); %d polygons, %d trees\n",
-                name, tee_to_pin_yards, map_layout.units_per_col, map_layout.units_per_row, map_layout.origin_col,
-                map_layout.origin_row, hole.tee.x, hole.tee.y, tee_map.x, tee_map.y, hole.pin.x, hole.pin.y, pin.x,
-                pin.y, hole.polygon_count, hole.tree_count);
+                name, tee_to_pin_yards, map_layout.units_per_col, map_layout.units_per_row,
+                map_layout.origin_col, map_layout.origin_row, hole.tee.x, hole.tee.y, tee_map.x, tee_map.y,
+                hole.pin.x, hole.pin.y, pin.x, pin.y, hole.polygon_count, hole.tree_count);
 }
 
 void draw_view_picture(const char* name, const Options& o)
@@ -290,14 +292,15 @@ void draw_view_picture(const char* name, const Options& o)
     draw_on_shown();
     show_distance();
     int mph = static_cast<int>(wind.strength * 10.1);
-    std::printf("%s: ball (%d,%d) aiming at (%d,%d): distance to aim %.1f units, %d yards; "
-                "lie on the map colour %d (%s), in the view in sand %d, lie penalty %g; %d visible trees; "
-                "pin on screen at column %d row %d, cup half width %d; wind %d mph (along %.3f, across %.3f)%s\n",
-                name, game.ball.x, game.ball.y, game.aim.x, game.aim.y, game.distance_to_aim,
-                static_cast<int>(game.distance_to_aim / 12), surface, surface_name(surface), game.in_sand,
-                static_cast<double>(lie_penalty), tree_slot_count, pin_screen.x, pin_screen.y, cup_half_width, mph,
-                static_cast<double>(wind_along), static_cast<double>(wind_across),
-                game.distance_to_aim <= 150.0 ? " (within 150 units the game shows the green view instead)" : "");
+    std::printf(
+        "%s: ball (%d,%d) aiming at (%d,%d): distance to aim %.1f units, %d yards; "
+        "lie on the map colour %d (%s), in the view in sand %d, lie penalty %g; %d visible trees; "
+        "pin on screen at column %d row %d, cup half width %d; wind %d mph (along %.3f, across %.3f)%s\n",
+        name, game.ball.x, game.ball.y, game.aim.x, game.aim.y, game.distance_to_aim,
+        static_cast<int>(game.distance_to_aim / 12), surface, surface_name(surface), game.in_sand,
+        static_cast<double>(lie_penalty), tree_slot_count, pin_screen.x, pin_screen.y, cup_half_width, mph,
+        static_cast<double>(wind_along), static_cast<double>(wind_across),
+        game.distance_to_aim <= 150.0 ? " (within 150 units the game shows the green view instead)" : "");
 }
 
 // 100 units short of the pin on the line from the tee.
@@ -329,13 +332,14 @@ void draw_green_picture(const char* name, const Options& o)
     save_under_ball(b.x, b.y);
     draw_ball(b.x, b.y, 0);
     show_distance();
-    std::printf("%s: ball (%d,%d), %.1f units (%d feet) from the pin; on screen at column %d row %d over colour "
-                "%d (in sand %d); slope k %d index %d, vector (%.3f, %.3f), %d slope marks; cup centred at column "
-                "344 row 190%s\n",
-                name, game.ball.x, game.ball.y, game.distance_to_aim, static_cast<int>(game.distance_to_aim / 4),
-                b.x, b.y, under, game.in_sand, green_slope.k, green_slope.index, static_cast<double>(green_slope.x),
-                static_cast<double>(green_slope.y), slope_mark_count,
-                game.distance_to_aim > 150.0 ? " (beyond 150 units the game shows the 3-D view instead)" : "");
+    std::printf(
+        "%s: ball (%d,%d), %.1f units (%d feet) from the pin; on screen at column %d row %d over colour "
+        "%d (in sand %d); slope k %d index %d, vector (%.3f, %.3f), %d slope marks; cup centred at column "
+        "344 row 190%s\n",
+        name, game.ball.x, game.ball.y, game.distance_to_aim, static_cast<int>(game.distance_to_aim / 4), b.x,
+        b.y, under, game.in_sand, green_slope.k, green_slope.index, static_cast<double>(green_slope.x),
+        static_cast<double>(green_slope.y), slope_mark_count,
+        game.distance_to_aim > 150.0 ? " (beyond 150 units the game shows the 3-D view instead)" : "");
 }
 
 // The shown page, shrunk by taking the commonest colour of each block.
@@ -404,13 +408,14 @@ int run_pictures(Picture p, int argc, char** argv)
         case Picture::green: draw_green_picture(name, o); break;
         }
         int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
-        uint8_t* cell = sheet.data() + static_cast<size_t>(r) * (cell_h + label_h + gap) * width + c * (cell_w + gap);
+        uint8_t* cell =
+            sheet.data() + static_cast<size_t>(r) * (cell_h + label_h + gap) * width + c * (cell_w + gap);
         if (several)
             label_cell(cell, width, cell_w, name);
         copy_shown(cell + static_cast<size_t>(label_h) * width, width, shrink);
     }
     if (drawn == 0)
-        return 1;  // nothing to show: no picture rather than an empty one
+        return 1; // nothing to show: no picture rather than an empty one
     if (!write_png_indexed(o.png, sheet.data(), width, height)) {
         std::fprintf(stderr, "%s: cannot be written\n", o.png);
         return 1;
@@ -420,6 +425,15 @@ int run_pictures(Picture p, int argc, char** argv)
 
 } // namespace
 
-int command_preview(int argc, char** argv) { return run_pictures(Picture::preview, argc, argv); }
-int command_view(int argc, char** argv) { return run_pictures(Picture::view, argc, argv); }
-int command_green(int argc, char** argv) { return run_pictures(Picture::green, argc, argv); }
+int command_preview(int argc, char** argv)
+{
+    return run_pictures(Picture::preview, argc, argv);
+}
+int command_view(int argc, char** argv)
+{
+    return run_pictures(Picture::view, argc, argv);
+}
+int command_green(int argc, char** argv)
+{
+    return run_pictures(Picture::green, argc, argv);
+}

@@ -13,13 +13,13 @@
 namespace {
 
 constexpr int logical_width = 640;
-constexpr int logical_height = 480;  // the 350 rows shown at 4:3
+constexpr int logical_height = 480; // the 350 rows shown at 4:3
 constexpr int64_t units_per_second = 70 * units_per_tick;
-constexpr int64_t max_lag_ns = 100000000;  // a slow moment is forgotten after this
+constexpr int64_t max_lag_ns = 100000000; // a slow moment is forgotten after this
 constexpr int audio_rate = 48000;
 constexpr double speaker_clock = 1193182.0;
-constexpr double volume = 0.12;          // of full scale: a speaker, not an alarm
-constexpr int ramp_samples = 96;         // 2 ms fade at each start and stop
+constexpr double volume = 0.12;  // of full scale: a speaker, not an alarm
+constexpr int ramp_samples = 96; // 2 ms fade at each start and stop
 constexpr int event_ring = 1024;
 
 struct SpeakerEvent {
@@ -47,9 +47,9 @@ Window win = {};
 SpeakerEvent events[event_ring];
 std::atomic<uint32_t> events_written{0};
 std::atomic<uint32_t> events_read{0};
-std::atomic<int64_t> game_units{0};     // the game's clock when last told
-std::atomic<int64_t> game_told_ns{0};   // and the wall time it was told
-int follow_wall = 1;                    // tests step the clock by hand
+std::atomic<int64_t> game_units{0};   // the game's clock when last told
+std::atomic<int64_t> game_told_ns{0}; // and the wall time it was told
+int follow_wall = 1;                  // tests step the clock by hand
 double audio_units = 0;
 int audio_started = 0;
 double phase = 0;
@@ -107,7 +107,7 @@ void toggle_fullscreen()
 {
     win.fullscreen = !win.fullscreen;
     SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);  // the game has no use for a mouse
+    SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE); // the game has no use for a mouse
     win.dirty = 1;
 }
 
@@ -115,8 +115,7 @@ void take_events()
 {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT ||
-            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
             host_quit_now();
         if (e.type == SDL_WINDOWEVENT)
             win.dirty = 1;
@@ -323,15 +322,15 @@ int keypad(SDL_Scancode sc, int num_lock)
         char digit;
         uint16_t cursor;
     } pad[] = {
-        {SDL_SCANCODE_KP_0, '0', 0xD2}, {SDL_SCANCODE_KP_1, '1', 0xCF}, {SDL_SCANCODE_KP_2, '2', 0xD0},
-        {SDL_SCANCODE_KP_3, '3', 0xD1}, {SDL_SCANCODE_KP_4, '4', 0xCB}, {SDL_SCANCODE_KP_5, '5', 0},
-        {SDL_SCANCODE_KP_6, '6', 0xCD}, {SDL_SCANCODE_KP_7, '7', 0xC7}, {SDL_SCANCODE_KP_8, '8', 0xC8},
+        {SDL_SCANCODE_KP_0, '0', 0xD2}, {SDL_SCANCODE_KP_1, '1', 0xCF},      {SDL_SCANCODE_KP_2, '2', 0xD0},
+        {SDL_SCANCODE_KP_3, '3', 0xD1}, {SDL_SCANCODE_KP_4, '4', 0xCB},      {SDL_SCANCODE_KP_5, '5', 0},
+        {SDL_SCANCODE_KP_6, '6', 0xCD}, {SDL_SCANCODE_KP_7, '7', 0xC7},      {SDL_SCANCODE_KP_8, '8', 0xC8},
         {SDL_SCANCODE_KP_9, '9', 0xC9}, {SDL_SCANCODE_KP_PERIOD, '.', 0xD3},
     };
     for (const auto& k : pad)
         if (k.sc == sc)
             return num_lock ? k.digit : (k.cursor ? k.cursor : -1);
-    return -2;  // not a keypad digit
+    return -2; // not a keypad digit
 }
 
 } // namespace
@@ -364,26 +363,26 @@ int window_map_key(const SDL_Event* e, KeyMapState* s)
     int pad = keypad(sc, (mod & KMOD_NUM) != 0);
     if (pad != -2) {
         if (pad > 0 && pad < 0x80)
-            s->swallow_text = static_cast<char>(pad);  // its text event follows
+            s->swallow_text = static_cast<char>(pad); // its text event follows
         return pad;
     }
     switch (sc) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        return (mod & KMOD_ALT) ? -1 : 13;
+    case SDL_SCANCODE_KP_ENTER: return (mod & KMOD_ALT) ? -1 : 13;
     case SDL_SCANCODE_BACKSPACE: return 8;
     case SDL_SCANCODE_ESCAPE: return 27;
     case SDL_SCANCODE_TAB: return 9;
     default: break;
     }
     uint16_t x = extended(sc);
-    return x ? x : -1;  // printable keys arrive as text
+    return x ? x : -1; // printable keys arrive as text
 }
 
 int window_is_fullscreen_toggle(const SDL_Event* e)
 {
     return e->type == SDL_KEYDOWN && !e->key.repeat &&
-           (e->key.keysym.scancode == SDL_SCANCODE_RETURN || e->key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+           (e->key.keysym.scancode == SDL_SCANCODE_RETURN ||
+            e->key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
            (e->key.keysym.mod & KMOD_ALT);
 }
 

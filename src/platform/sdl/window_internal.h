@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct KeyMapState {
-    char swallow_text;  // text that repeats a keypad key already taken
+    char swallow_text; // text that repeats a keypad key already taken
 };
 
 // The key code of a window event: ASCII, or 0x80 + scan code for extended

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/main_flow.h"
+#include "scene/frame.h"
 #include "core/game_state.h"
 #include "course/hole_model.h"
 #include "display/draw.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/main_flow.h"
+#include "scene/frame.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/text.h"

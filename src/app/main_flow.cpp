@@ -12,6 +12,7 @@
 #include "display/video.h"
 #include "platform/host.h"
 #include "scene/camera.h"
+#include "scene/frame.h"
 #include "scene/hole_view.h"
 #include "shot/meter.h"
 #include "shot/wind.h"
@@ -140,14 +141,6 @@ void play_holes()
 }
 
 } // namespace
-
-void prepare_views()
-{
-    init_dither_source();
-    reset_pages();
-    init_view_constants();
-    build_meter_arrow();
-}
 
 int16_t check_display()
 {

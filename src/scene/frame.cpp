@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "display/draw.h"
 #include "display/video.h"
+#include "scene/camera.h"
 #include "shot/meter.h"
 #include "shot/panel.h"
 
@@ -312,4 +313,12 @@ void draw_view_frame()
 
     reset_meter();
     draw_status_panel();
+}
+
+void prepare_views()
+{
+    init_dither_source();
+    reset_pages();
+    init_view_constants();
+    build_meter_arrow();
 }

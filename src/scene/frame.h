@@ -9,6 +9,12 @@ constexpr int16_t view_right = 632;
 constexpr int16_t view_top = 35; // rows 35..347
 constexpr int16_t view_bottom = 348;
 
+// The one-time preparation of the screen for the game's views: the dither
+// bytes, the page state, the view constants and the swing meter's arrow
+// image. Everything that draws the views needs it (the game, the course tool,
+// tests and benchmarks).
+void prepare_views();
+
 // Selects the hidden page and paints sky, ground band and backdrop on it.
 void draw_view_background();
 // Frame and meter column over the finished picture, then the meter arrow

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "app/main_flow.h"
+#include "scene/frame.h"
 #include "core/game_state.h"
 #include "course/hole_model.h"
 #include "display/draw.h"

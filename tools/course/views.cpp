@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_flow.h"
+#include "scene/frame.h"
 #include "commands.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
+#include "display/shown_page.h"
 #include "display/video.h"
-#include "platform/present.h"
+#include "platform/palette.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void BM_DecodeShownPage(benchmark::State& state)
     fill_pattern();
     static uint32_t pixels[screen_width * screen_height];
     for (auto _ : state) {
-        decode_shown_page(pixels, screen_width);
+        decode_shown_page(pixels, screen_width, ega_palette_argb.colour);
         benchmark::DoNotOptimize(pixels[12345]);
         benchmark::ClobberMemory();
     }

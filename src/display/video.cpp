@@ -175,10 +175,3 @@ uint8_t page_pixel(uint16_t base, int x, int y)
         c = static_cast<uint8_t>(c | (((video.planes[p][at] >> bit) & 1u) << p));
     return c;
 }
-
-void shown_page_image(uint8_t* out)
-{
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            out[y * screen_width + x] = page_pixel(video.display_start, x, y);
-}

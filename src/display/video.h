@@ -110,6 +110,3 @@ float speed_factor_for_polls(int32_t polls);
 
 // Colour 0..15 of pixel (x, y) of the page starting at video offset base.
 uint8_t page_pixel(uint16_t base, int x, int y);
-
-// The shown page as 640 x 350 colour indices, row by row.
-void shown_page_image(uint8_t* out /* 640*350 */);

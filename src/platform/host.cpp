@@ -14,7 +14,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "core/game_state.h"
 #include "platform/files.h"
 #include "platform/host_control.h"
 #include "platform/png_writer.h"
@@ -50,6 +49,7 @@ struct HostRun {
 };
 
 HostRun run = {};
+const HostGameLink* game_link = nullptr;
 KeyScript script; // the run's keys (copied at start)
 char shots_dir[1024];
 char state_path[1024];
@@ -72,7 +72,7 @@ void write_shot(int32_t index)
         return;
     char path[1200];
     std::snprintf(path, sizeof path, "%s/%s.png", shots_dir, script.shot_names[index]);
-    if (!write_shown_page_png(path))
+    if (!host_write_shown_page_png(path))
         std::fprintf(stderr, "golvantrix: cannot write %s\n", path);
 }
 
@@ -162,43 +162,12 @@ void keys_ran_out()
     // A window keeps waiting for typed keys.
 }
 
-// JSON string with everything outside plain ASCII escaped.
-unsigned json_string(const char* s, size_t max, char* out, unsigned cap)
-{
-    unsigned n = 0;
-    auto put = [&](const char* text) {
-        size_t len = std::strlen(text);
-        if (n + len + 1 < cap) {
-            std::memcpy(out + n, text, len);
-            n += static_cast<unsigned>(len);
-        } else {
-            n = cap; // marks overflow
-        }
-    };
-    put("\"");
-    for (size_t i = 0; i < max && s[i] && n < cap; ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char piece[8];
-        if (c == '"' || c == '\\') {
-            piece[0] = '\\';
-            piece[1] = static_cast<char>(c);
-            piece[2] = 0;
-        } else if (c < 0x20 || c >= 0x7F) {
-            std::snprintf(piece, sizeof piece, "\\u%04x", c);
-        } else {
-            piece[0] = static_cast<char>(c);
-            piece[1] = 0;
-        }
-        put(piece);
-    }
-    put("\"");
-    return n;
-}
-
 int write_state(int how)
 {
     static char json[65536];
-    unsigned n = host_state_json(how, run.now / units_per_tick, json, sizeof json);
+    if (!game_link || !game_link->state_json)
+        return 0;
+    unsigned n = game_link->state_json(host_ended_name(how), run.now / units_per_tick, json, sizeof json);
     if (n == 0)
         return 0;
     return host_path_write_all(state_path, json, n);
@@ -261,7 +230,7 @@ void host_end_run(int how)
     if (run.mode == host_mode_headless && shots_dir[0]) {
         char path[1200];
         std::snprintf(path, sizeof path, "%s/final.png", shots_dir);
-        if (!write_shown_page_png(path))
+        if (!host_write_shown_page_png(path))
             std::fprintf(stderr, "golvantrix: cannot write %s\n", path);
     }
     int status = host_exit_status(how);
@@ -309,59 +278,28 @@ int host_exit_status(int how)
     return how == run_keys_exhausted ? 3 : how == run_tick_limit ? 4 : 0;
 }
 
-unsigned host_state_json(int how, int64_t ticks, char* out, unsigned cap)
+const char* host_ended_name(int how)
 {
-    unsigned n = 0;
-    auto put = [&](const char* text) {
-        size_t len = std::strlen(text);
-        if (n + len + 1 < cap) {
-            std::memcpy(out + n, text, len);
-            n += static_cast<unsigned>(len);
-            out[n] = 0;
-        } else {
-            n = cap;
-        }
-    };
-    auto put_string = [&](const char* s, size_t max) {
-        char piece[256];
-        unsigned len = json_string(s, max, piece, sizeof piece);
-        if (len >= sizeof piece) {
-            n = cap;
-            return;
-        }
-        piece[len] = 0;
-        put(piece);
-    };
-    char num[64];
-    const char* ended = how == run_keys_exhausted ? "keys_exhausted"
-                        : how == run_tick_limit   ? "tick_limit"
-                                                  : "game_over";
-    put("{\"ended\": \"");
-    put(ended);
-    std::snprintf(num, sizeof num, "\", \"ticks\": %lld, \"current_hole\": %d, \"current_hole_name\": ",
-                  static_cast<long long>(ticks), game.current_hole);
-    put(num);
-    put_string(game.current_hole_name, sizeof game.current_hole_name);
-    std::snprintf(num, sizeof num, ", \"tree_kind\": %d, \"sound_flags\": %d, \"players\": [", game.tree_kind,
-                  game.sound_flags);
-    put(num);
-    int count = game.player_count < 0 ? 0 : game.player_count > max_players ? max_players : game.player_count;
-    for (int i = 0; i < count; ++i) {
-        const PlayerRecord& p = game.players[i];
-        put(i ? ", {\"name\": " : "{\"name\": ");
-        put_string(p.name, sizeof p.name);
-        std::snprintf(num, sizeof num, ", \"setting\": %d, \"ball_colour\": %d, \"strokes\": [", p.setting,
-                      p.ball_colour);
-        put(num);
-        for (int h = 0; h < holes_per_game; ++h) {
-            std::snprintf(num, sizeof num, h ? ", %d" : "%d", p.strokes[h]);
-            put(num);
-        }
-        std::snprintf(num, sizeof num, "], \"total\": %d}", p.total);
-        put(num);
-    }
-    put("]}\n");
-    return n >= cap ? 0 : n;
+    return how == run_keys_exhausted ? "keys_exhausted" : how == run_tick_limit ? "tick_limit" : "game_over";
+}
+
+void host_set_game_link(const HostGameLink* link)
+{
+    game_link = link;
+}
+
+const HostGameLink* host_game_link()
+{
+    return game_link;
+}
+
+int host_write_shown_page_png(const char* path)
+{
+    static uint8_t image[640 * 350];
+    if (!game_link || !game_link->shown_page)
+        return 0;
+    game_link->shown_page(image);
+    return write_png_indexed(path, image, 640, 350);
 }
 
 // ---- host.h ----

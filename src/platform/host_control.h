@@ -48,6 +48,32 @@ struct WindowBackend {
     void (*close)();
 };
 
+// What the host takes from the game side, handed over once by the program's
+// entry: the host itself knows neither the game state nor video memory.
+struct HostGameLink {
+    // The shown page as 640 x 350 colour indices 0..15, row by row.
+    void (*shown_page)(uint8_t* pixels);
+    // The shown page as 32-bit pixels looked up in palette, rows pitch apart.
+    void (*shown_page_pixels)(uint32_t* out, int pitch, const uint32_t* palette);
+    // 1 when the shown page changed since the last call that returned 1.
+    int (*shown_page_changed)();
+    // The state summary as JSON (zero-terminated) for a run that ended as
+    // ended says ("game_over", "keys_exhausted", "tick_limit"). Returns its
+    // length, or 0 when it does not fit.
+    unsigned (*state_json)(const char* ended, int64_t ticks, char* out, unsigned cap);
+};
+
+// The link the host uses from now on (it must outlive the run).
+void host_set_game_link(const HostGameLink* link);
+const HostGameLink* host_game_link();
+
+// The name of a way of ending, as the state summary says it.
+const char* host_ended_name(int how);
+
+// Writes the shown page (640 x 350) as a PNG file at a host path, through the
+// game link. 1 on success.
+int host_write_shown_page_png(const char* path);
+
 // Sets up a run. mode is one of the host_mode_ values; script may be null (no
 // keys). The files named in options must already have been checked.
 // Returns 1, or 0 with a message in error.
@@ -70,7 +96,3 @@ int64_t host_now_units();
 
 // Exit status of a way of ending.
 int host_exit_status(int how);
-
-// Writes the state summary as JSON into out (zero-terminated). Returns its
-// length, or 0 when it does not fit.
-unsigned host_state_json(int how, int64_t ticks, char* out, unsigned cap);

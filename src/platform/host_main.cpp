@@ -202,8 +202,9 @@ int parse_command_line(int argc, char** argv, HostOptions* o, char* error, unsig
     return result;
 }
 
-int host_main(int argc, char** argv, void (*game)(), const WindowBackend* window)
+int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, const WindowBackend* window)
 {
+    host_set_game_link(link);
     HostOptions options;
     char error[512];
     int parsed = parse_command_line(argc, argv, &options, error, sizeof error);

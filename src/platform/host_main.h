@@ -11,7 +11,8 @@ int parse_command_line(int argc, char** argv, HostOptions* options, char* error,
 // Usage text for --help.
 const char* command_line_usage();
 
-// Runs the program: game is the whole game, window the windowed host or null
-// when this build has none. Returns the exit status (most runs end inside the
-// host, which exits by itself).
-int host_main(int argc, char** argv, void (*game)(), const WindowBackend* window);
+// Runs the program: game is the whole game, link what the host takes from the
+// game side, window the windowed host or null when this build has none.
+// Returns the exit status (most runs end inside the host, which exits by
+// itself).
+int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, const WindowBackend* window);

@@ -5,12 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
-#include "display/video.h"
-
-const uint32_t ega_palette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+#include "platform/palette.h"
 
 namespace {
 
@@ -75,11 +70,4 @@ int write_png_indexed(const char* path, const uint8_t* pixels, int width, int he
     if (!ok)
         std::remove(temp);
     return ok;
-}
-
-int write_shown_page_png(const char* path)
-{
-    static uint8_t image[screen_width * screen_height];
-    shown_page_image(image);
-    return write_png_indexed(path, image, screen_width, screen_height);
 }

@@ -9,9 +9,11 @@
 #include "core/game_state.h"
 #include "core/random.h"
 #include "display/draw.h"
+#include "display/shown_page.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
+#include "platform/host_control.h"
 #include "platform/png_writer.h"
 #include "platform/test_host.h"
 #include "support/support.h"
@@ -355,7 +357,7 @@ TEST_F(Text, ContactSheet)
     draw_continue_prompt();
 
     const std::string path = test_out_dir() + "/glyph_sheet.png";
-    ASSERT_EQ(write_shown_page_png(path.c_str()), 1);
+    ASSERT_EQ(host_write_shown_page_png(path.c_str()), 1);
     // A three-times enlargement for close inspection.
     std::vector<uint8_t> page(640 * 350), big(3 * 640 * 3 * 350);
     shown_page_image(page.data());

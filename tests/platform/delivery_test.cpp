@@ -214,35 +214,4 @@ TEST(KeyDelivery, RecordingReplaysTheGameIncludingTypedAheadKeys)
     test_host_reset();
 }
 
-TEST(HostState, SummaryListsPlayersWithEscapedNames)
-{
-    reset_game_state();
-    game.player_count = 2;
-    std::snprintf(game.players[0].name, sizeof game.players[0].name, "a\"b\\c\x01\xE9");
-    game.players[0].strokes[17] = 10;
-    game.players[0].total = 10;
-    game.players[1].setting = 8;
-    game.players[1].ball_colour = 15;
-    game.players[2].total = 99; // not playing: not listed
-    std::snprintf(game.current_hole_name, sizeof game.current_hole_name, "tessary.4");
-    game.current_hole = 3;
-    game.tree_kind = 1;
-    game.sound_flags = 5;
-    char json[2048];
-    ASSERT_GT(host_state_json(run_tick_limit, 1234, json, sizeof json), 0u);
-    EXPECT_STREQ(json,
-                 "{\"ended\": \"tick_limit\", \"ticks\": 1234, \"current_hole\": 3, \"current_hole_name\": "
-                 "\"tessary.4\", \"tree_kind\": 1, \"sound_flags\": 5, \"players\": ["
-                 "{\"name\": \"a\\\"b\\\\c\\u0001\\u00e9\", \"setting\": 0, \"ball_colour\": 0, \"strokes\": "
-                 "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10], \"total\": 10}, "
-                 "{\"name\": \"\", \"setting\": 8, \"ball_colour\": 15, \"strokes\": "
-                 "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], \"total\": 0}]}\n");
-    // A name that fills its field without a zero byte stays inside it.
-    std::memset(game.players[0].name, 'x', sizeof game.players[0].name);
-    ASSERT_GT(host_state_json(run_game_over, 0, json, sizeof json), 0u);
-    EXPECT_NE(std::strstr(json, "\"name\": \"xxxxxxxxx\","), nullptr);
-    EXPECT_EQ(host_state_json(run_game_over, 0, json, 40), 0u); // too small: nothing
-    reset_game_state();
-}
-
 } // namespace

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "display/video.h"
+#include "platform/host_control.h"
+#include "platform/palette.h"
 #include "platform/png_writer.h"
-#include "platform/present.h"
 #include "support/support.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST(Shots, PicturesAndWindowUseTheEgaDefaultPalette)
 {
     for (int c = 0; c < 16; ++c) {
         EXPECT_EQ(ega_palette[c], ega_rgb[c]) << "colour " << c;
-        EXPECT_EQ(ega_palette_argb[c], 0xFF000000u | ega_rgb[c]) << "colour " << c;
+        EXPECT_EQ(ega_palette_argb.colour[c], 0xFF000000u | ega_rgb[c]) << "colour " << c;
     }
 }
 
@@ -41,7 +42,7 @@ TEST(Shots, ShownPageIsWrittenPixelForPixelInThePalette)
     video.display_start = page1_offset;
 
     std::string path = test_out_dir() + "/shot_palette.png";
-    ASSERT_TRUE(write_shown_page_png(path.c_str()));
+    ASSERT_TRUE(host_write_shown_page_png(path.c_str()));
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -65,7 +66,7 @@ TEST(Shots, ShownPageIsWrittenPixelForPixelInThePalette)
     EXPECT_EQ(colour_at(639, 349), ega_rgb[15]);
 
     // A folder that is not there: no file, and a failure to report.
-    EXPECT_FALSE(write_shown_page_png((test_out_dir() + "/no/such/dir/x.png").c_str()));
+    EXPECT_FALSE(host_write_shown_page_png((test_out_dir() + "/no/such/dir/x.png").c_str()));
     video_init();
 }
 

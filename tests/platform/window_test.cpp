@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display/shown_page.h"
 #include "display/video.h"
 #include "platform/host.h"
 #include "platform/host_control.h"
-#include "platform/present.h"
+#include "platform/palette.h"
 #include "platform/sdl/window_host.h"
 #include "platform/sdl/window_internal.h"
 #include "platform/test_host.h"
@@ -71,10 +72,10 @@ TEST_F(Window, ShowsTheShownPageAndPresentsOnlyChanges)
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(window_renderer(), &w, &h);
     EXPECT_EQ(w * 3, h * 4); // the page is shown at 4:3
-    EXPECT_EQ(output_pixel(w / 4, h / 2), ega_palette_argb[14]);
-    EXPECT_EQ(output_pixel(3 * w / 4, h / 2), ega_palette_argb[4]);
-    EXPECT_EQ(output_pixel(w / 2 - 1, 0), ega_palette_argb[14]); // sharp edge
-    EXPECT_EQ(output_pixel(w / 2, h - 1), ega_palette_argb[4]);
+    EXPECT_EQ(output_pixel(w / 4, h / 2), ega_palette_argb.colour[14]);
+    EXPECT_EQ(output_pixel(3 * w / 4, h / 2), ega_palette_argb.colour[4]);
+    EXPECT_EQ(output_pixel(w / 2 - 1, 0), ega_palette_argb.colour[14]); // sharp edge
+    EXPECT_EQ(output_pixel(w / 2, h - 1), ega_palette_argb.colour[4]);
 }
 
 SDL_Event key_down(SDL_Scancode sc, Uint16 mod = 0)
@@ -253,17 +254,17 @@ TEST(Present, DecodesPlanesToThePalette)
         video.planes[p][page1_offset] = static_cast<uint8_t>(~bits);
     }
     static uint32_t out[640 * 350];
-    decode_shown_page(out, 640);
+    decode_shown_page(out, 640, ega_palette_argb.colour);
     for (int x = 0; x < 8; ++x)
-        EXPECT_EQ(out[640 * 349 + 632 + x], ega_palette_argb[x]) << x;
-    EXPECT_EQ(out[0], ega_palette_argb[0]);
+        EXPECT_EQ(out[640 * 349 + 632 + x], ega_palette_argb.colour[x]) << x;
+    EXPECT_EQ(out[0], ega_palette_argb.colour[0]);
     EXPECT_EQ(shown_page_changed(), 1);
     EXPECT_EQ(shown_page_changed(), 0);
     video.display_start = page1_offset;
     EXPECT_EQ(shown_page_changed(), 1);
-    decode_shown_page(out, 640);
+    decode_shown_page(out, 640, ega_palette_argb.colour);
     for (int x = 0; x < 8; ++x)
-        EXPECT_EQ(out[x], ega_palette_argb[15 - x]) << x;
+        EXPECT_EQ(out[x], ega_palette_argb.colour[15 - x]) << x;
     video.planes[2][page1_offset + 27999] = 1;
     EXPECT_EQ(shown_page_changed(), 1);
     video.planes[2][0] = 1; // the hidden page

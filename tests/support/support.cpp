@@ -3,8 +3,26 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "app/state_summary.h"
 #include "course/hole_model.h"
+#include "display/shown_page.h"
 #include "display/video.h"
+#include "platform/host_control.h"
+
+namespace {
+
+// The tests' programs hand the host the same link as the game's entry does,
+// so that shots and the state summary work in them too.
+const HostGameLink test_game_link = {shown_page_image, decode_shown_page, shown_page_changed,
+                                     game_state_json};
+struct LinkAtStart {
+    LinkAtStart()
+    {
+        host_set_game_link(&test_game_link);
+    }
+} link_at_start;
+
+} // namespace
 
 std::string page_region_text(uint16_t base, int x0, int y0, int width, int height)
 {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "display/video.h"
-#include "platform/present.h"
+#include "platform/host_control.h"
+#include "platform/palette.h"
 #include "platform/sdl/window_internal.h"
 
 namespace {
@@ -88,12 +88,21 @@ void audio_callback(void*, Uint8* stream, int bytes)
     window_audio_render(reinterpret_cast<int16_t*>(stream), bytes / 2);
 }
 
+// 1 when the game's shown page changed since the last present.
+int page_changed()
+{
+    const HostGameLink* link = host_game_link();
+    return link && link->shown_page_changed ? link->shown_page_changed() : 0;
+}
+
 void present()
 {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(win.texture, nullptr, &pixels, &pitch) == 0) {
-        decode_shown_page(static_cast<uint32_t*>(pixels), pitch / 4);
+        const HostGameLink* link = host_game_link();
+        if (link && link->shown_page_pixels)
+            link->shown_page_pixels(static_cast<uint32_t*>(pixels), pitch / 4, ega_palette_argb.colour);
         SDL_UnlockTexture(win.texture);
     }
     SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
@@ -207,7 +216,7 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
     win.origin_ns = wall_ns();
     win.origin_units = host_now_units();
     win.dirty = 1;
-    shown_page_changed();
+    page_changed();
     present();
     return 1;
 }
@@ -218,7 +227,7 @@ void service(int64_t now_units)
         return;
     tell_game_clock(now_units);
     take_events();
-    if (shown_page_changed() || win.dirty) {
+    if (page_changed() || win.dirty) {
         win.dirty = 0;
         present();
     }

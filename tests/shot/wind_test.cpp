@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "map_fixture.h"
+#include "scene/map_fixture.h"
 #include "scene/hole_map.h"
 #include "shot/wind.h"
 

@@ -295,11 +295,11 @@ const HostGameLink* host_game_link()
 
 int host_write_shown_page_png(const char* path)
 {
-    static uint8_t image[640 * 350];
+    static uint8_t image[shown_width * shown_height];
     if (!game_link || !game_link->shown_page)
         return 0;
     game_link->shown_page(image);
-    return write_png_indexed(path, image, 640, 350);
+    return write_png_indexed(path, image, shown_width, shown_height);
 }
 
 // ---- host.h ----

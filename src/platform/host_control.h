@@ -48,6 +48,10 @@ struct WindowBackend {
     void (*close)();
 };
 
+// The picture the card shows: 640 x 350 pixels of 16 colours.
+constexpr int shown_width = 640;
+constexpr int shown_height = 350;
+
 // What the host takes from the game side, handed over once by the program's
 // entry: the host itself knows neither the game state nor video memory.
 struct HostGameLink {

@@ -185,7 +185,7 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
         win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     if (win.renderer)
         win.texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        screen_width, screen_height);
+                                        shown_width, shown_height);
     if (!win.renderer || !win.texture) {
         std::snprintf(error, cap, "cannot draw in the window: %s", SDL_GetError());
         SDL_DestroyWindow(win.window);

@@ -1,8 +1,14 @@
 #include "shot/meter.h"
 
+#include <cmath>
+
+#include "core/keys.h"
 #include "display/video.h"
+#include "platform/host.h"
+#include "sound/tones.h"
 
 SwingMeter swing_meter;
+float hook_window = 60.0f;
 
 namespace {
 
@@ -55,4 +61,78 @@ void reset_meter()
     swing_meter.previous_position = 0;
     swing_meter.rising = 1;
     draw_meter_arrow();
+}
+
+void meter_step()
+{
+    SwingMeter& m = swing_meter;
+    if (m.rising) {
+        if (m.position < meter_top) {
+            m.position = static_cast<int16_t>(m.position + game.meter_speed);
+        } else {
+            // Overswing: the arrow falls back to the zero line, missed.
+            m.missed = 1;
+            play_click();
+            m.rising = 0;
+        }
+        return;
+    }
+    if (m.position > 0 || (m.position > meter_bottom && !m.missed)) {
+        m.position = static_cast<int16_t>(m.position - game.meter_speed);
+    } else {
+        m.missed = 1;
+        play_click();
+        m.swing_active = 0;
+    }
+}
+
+float tapped_power_fraction(int16_t position)
+{
+    if (position < meter_full_power)
+        return static_cast<float>(position / 200.0);
+    return static_cast<float>((1400.0 - 6.0 * position) / 200.0);
+}
+
+SwingResult run_swing_meter()
+{
+    SwingMeter& m = swing_meter;
+    m.rising = 1;
+    m.swing_active = 1;
+    m.missed = 0;
+    draw_on_shown();
+    // The meter reads keys as they come: a discard or a random step here
+    // would change what a tap typed ahead does.
+    while (m.swing_active) {
+        if (!host_key_waiting()) {
+            meter_step();
+        } else {
+            const uint16_t key = host_read_key();
+            if (m.missed || key != key_space) {
+                meter_step();
+            } else if (m.rising) {
+                m.power_fraction = tapped_power_fraction(m.position);
+                m.rising = 0;
+                m.position = static_cast<int16_t>(m.position - meter_tap_drop);
+                // Moving previous_position first leaves the arrow at the tap
+                // on the grid as the power mark.
+                m.previous_position = m.position;
+                draw_meter_arrow();
+                meter_step();
+            } else {
+                m.hook = static_cast<float>(static_cast<double>(m.position) / hook_window);
+                m.swing_active = 0;
+            }
+        }
+        wait_retrace();
+        draw_meter_arrow();
+    }
+    return SwingResult{m.missed, m.power_fraction, m.hook};
+}
+
+double stroke_power(const SwingResult& swing)
+{
+    const double fraction = swing.power_fraction;
+    if (game.green_view)
+        return fraction * fraction * (1.0 - std::fabs(static_cast<double>(swing.hook)) / 2.5);
+    return fraction * fraction * static_cast<double>(game.power_factor);
 }

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "scene/frame.h"
 #include "core/game_state.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "scene/camera.h"
+#include "scene/frame.h"
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
 #include "shot/wind.h"
@@ -80,7 +80,7 @@ void prepare()
     green_slope = GreenSlope{9, 4, -0.7794f, -0.45f};
 }
 
-void BM_draw_hole_preview(benchmark::State& state)
+void BM_HolePreview(benchmark::State& state)
 {
     prepare();
     for (auto _ : state) {
@@ -89,9 +89,9 @@ void BM_draw_hole_preview(benchmark::State& state)
     }
     benchmark::DoNotOptimize(video.planes[0][map_image]);
 }
-BENCHMARK(BM_draw_hole_preview);
+BENCHMARK(BM_HolePreview);
 
-void BM_paint_green_view(benchmark::State& state)
+void BM_GreenView(benchmark::State& state)
 {
     prepare();
     for (auto _ : state) {
@@ -100,9 +100,9 @@ void BM_paint_green_view(benchmark::State& state)
     }
     benchmark::DoNotOptimize(video.planes[0][0]);
 }
-BENCHMARK(BM_paint_green_view);
+BENCHMARK(BM_GreenView);
 
-void BM_draw_hole_map(benchmark::State& state)
+void BM_HoleMap(benchmark::State& state)
 {
     prepare();
     draw_on_shown();
@@ -120,6 +120,6 @@ void BM_draw_hole_map(benchmark::State& state)
     }
     benchmark::DoNotOptimize(video.planes[0][0]);
 }
-BENCHMARK(BM_draw_hole_map);
+BENCHMARK(BM_HoleMap);
 
 } // namespace

@@ -22,7 +22,7 @@ void fill_pattern()
         }
 }
 
-void BM_DecodeShownPage(benchmark::State& state)
+void BM_Present(benchmark::State& state)
 {
     fill_pattern();
     static uint32_t pixels[screen_width * screen_height];
@@ -33,7 +33,7 @@ void BM_DecodeShownPage(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DecodeShownPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond);
 
 // The common case: nothing changed since the last tick.
 void BM_ChangeCheckUnchanged(benchmark::State& state)

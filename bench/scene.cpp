@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "scene/frame.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/text.h"
@@ -16,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/test_host.h"
 #include "scene/camera.h"
+#include "scene/frame.h"
 #include "scene/hole_view.h"
 #include "shot/meter.h"
 #include "shot/wind.h"
@@ -105,23 +105,19 @@ void hole_view(benchmark::State& state, int16_t tree_kind)
     state.counters["polygons"] = hole.polygon_count;
 }
 
-void BM_HoleViewPalm(benchmark::State& state)
+void BM_HoleView(benchmark::State& state, int16_t tree_kind)
 {
-    hole_view(state, 0);
-}
-void BM_HoleViewPine(benchmark::State& state)
-{
-    hole_view(state, 1);
+    hole_view(state, tree_kind);
 }
 
 } // namespace
 
-BENCHMARK(BM_HoleViewPalm)
+BENCHMARK_CAPTURE(BM_HoleView, palm, int16_t{0})
     ->DenseRange(1, 18)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_HoleViewPine)
+BENCHMARK_CAPTURE(BM_HoleView, pine, int16_t{1})
     ->DenseRange(1, 18)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "core/keys.h"
-#include "platform/png_writer.h"
+#include "platform/host_control.h"
 #include "records/file_name.h"
 #include "records/records_fixture.h"
 #include "records/save_game.h"
@@ -129,7 +129,7 @@ TEST_F(SaveCommand, SavesUnderATypedNameAndRefusesTheGamesOwn)
             EXPECT_TRUE(shown() == before) << "the picture under the box is back";
         }
         if (c.result == 1) {
-            write_shown_page_png((test_out_dir() + "/records/save-prompt.png").c_str());
+            host_write_shown_page_png((test_out_dir() + "/records/save-prompt.png").c_str());
             GameState saved = game;
             reset_game_state();
             ASSERT_TRUE(restore_game(c.files[0].c_str()));

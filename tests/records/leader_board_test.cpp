@@ -3,7 +3,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "platform/png_writer.h"
+#include "platform/host_control.h"
 #include "records/game_record.h"
 #include "records/leader_board.h"
 #include "records/records_fixture.h"
@@ -211,7 +211,7 @@ TEST_F(LeaderBoard, TheBoardShowsPlacesLevelsTotalsAndHandicaps)
         t.records[i] = entry(lines[i].name, lines[i].total, lines[i].setting);
     std::strcpy(t.records[9].course_hole, "abcdefgh.18");
     draw_board(&t);
-    write_shown_page_png((test_out_dir() + "/records/board.png").c_str());
+    host_write_shown_page_png((test_out_dir() + "/records/board.png").c_str());
 
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(lines[i].name);

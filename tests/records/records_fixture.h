@@ -15,6 +15,7 @@
 
 #include "core/game_state.h"
 #include "core/random.h"
+#include "display/shown_page.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/files.h"

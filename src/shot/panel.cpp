@@ -30,16 +30,6 @@ bool valid_player(int p)
     return p >= 0 && p < max_players;
 }
 
-void draw_header()
-{
-    for (int h = 1; h <= 9; ++h)
-        draw_glyph(static_cast<uint16_t>(header_place + 11 + 2 * h), static_cast<uint8_t>(h), header_colour);
-    for (int h = 10; h <= 18; ++h)
-        draw_glyph(static_cast<uint16_t>(header_place + 11 + 2 * h), static_cast<uint8_t>(glyph_ten + h - 10),
-                   header_colour);
-    draw_text(header_place + 49, "total", header_colour);
-}
-
 void draw_wind()
 {
     int mph = trunc16(static_cast<double>(wind.strength) * 10.1);
@@ -61,6 +51,16 @@ void draw_wind()
 }
 
 } // namespace
+
+void draw_score_header(uint16_t place, uint8_t colour)
+{
+    for (int h = 1; h <= 9; ++h)
+        draw_glyph(static_cast<uint16_t>(place + 11 + 2 * h), static_cast<uint8_t>(h), colour);
+    for (int h = 10; h <= 18; ++h)
+        draw_glyph(static_cast<uint16_t>(place + 11 + 2 * h), static_cast<uint8_t>(glyph_ten + h - 10),
+                   colour);
+    draw_text(static_cast<uint16_t>(place + 49), "total", colour);
+}
 
 int16_t wind_arrow_index(float along, float across)
 {
@@ -137,7 +137,7 @@ void draw_player_marker(uint16_t place, int16_t player)
 
 void draw_status_panel()
 {
-    draw_header();
+    draw_score_header(header_place, header_colour);
 
     const int current = game.current_player;
     if (game.player_count <= 2) {

@@ -10,6 +10,9 @@ constexpr uint16_t panel_upper_marker = 14 * 80 + 1;
 constexpr uint16_t panel_lower_marker = 24 * 80 + 1;
 
 void draw_status_panel();
+// The hole numbers 1..18 and "total" over the columns of the score rows;
+// place is the page offset of byte 0 of the line, whose rows start at byte 2.
+void draw_score_header(uint16_t place, uint8_t colour);
 // place is the page offset of the row's first cell.
 void draw_score_row(uint16_t place, int16_t player, uint8_t colour);
 // place is the page offset of the marker's top row.

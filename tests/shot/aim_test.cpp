@@ -10,35 +10,9 @@
 #include "shot/aim.h"
 #include "shot/ball.h"
 #include "shot/clubs.h"
+#include "shot/turn_fixture.h"
 
 namespace {
-
-// The ball on the tee 3000 units short of the pin, looking along +y, the
-// 3-D view shown with the marker at the centre as a turn starts.
-void view_from_the_tee()
-{
-    fresh_view();
-    hole.tee = HolePoint{1000, 1000};
-    hole.pin = HolePoint{1000, 4000};
-    add_polygon({{800, 900}, {1200, 900}, {1200, 4200}, {800, 4200}}, 2);
-    game.ball = hole.tee;
-    game.aim = hole.pin;
-    game.player_count = 1;
-    game.players[0].ball_colour = 12;
-    setup_camera();
-    draw_hole_view();
-    flip_pages();
-    draw_on_shown();
-    choose_club();
-    draw_club_name();
-    fine_aim = 0;
-}
-
-void marker_at_the_centre()
-{
-    save_under_marker(marker_column, marker_row);
-    draw_aim_marker(marker_column, marker_row);
-}
 
 // Columns of the marker's centre row drawn in colour c on the shown page.
 std::string marker_row_at(int x, uint8_t c, int y = marker_row)

@@ -2,25 +2,37 @@
 
 #include <cstring>
 
+#include "app/turn_order.h"
 #include "core/game_state.h"
 #include "core/keys.h"
 #include "core/random.h"
 #include "course/course_list.h"
 #include "course/hole_loader.h"
+#include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
 #include "scene/camera.h"
 #include "scene/frame.h"
+#include "scene/green_view.h"
+#include "scene/hole_map.h"
 #include "scene/hole_view.h"
-#include "shot/meter.h"
+#include "shot/aim.h"
+#include "shot/ball.h"
+#include "shot/shot_loop.h"
 #include "shot/wind.h"
+#include "sound/tones.h"
 
 namespace {
 
 constexpr int message_pause_ticks = 120;
 constexpr int further_hole_names = 17;
+constexpr int16_t green_turn_pause_ticks = 60;
+
+// The ball as the previous turn's shot loop found it; at the start of a hole
+// a point beside the tee, so that the first turn never counts as the same.
+HolePoint previous_ball;
 
 void pause_ticks(int ticks)
 {
@@ -73,30 +85,9 @@ void set_up_game()
     game.tree_kind = 0;
 }
 
-// The hole as the player first sees it: the preview with its length, then the
-// view from the tee. Until shots can be played, a key moves on to the next
-// hole and Esc ends the game.
-void show_hole()
-{
-    choose_wind();
-    setup_camera();
-    for (int i = 0; i < game.player_count; ++i) {
-        game.players[i].holed = 0;
-        game.players[i].distance = trunc16(game.distance_to_aim);
-        game.players[i].ball_pos = game.ball;
-    }
-    game.pan_steps = 0;
-    draw_hole_view();
-    wait_any_key();
-    host_discard_keys();
-    while (!host_key_waiting())
-        random_step();
-    if (host_read_key() == key_esc)
-        game.game_over = 1;
-}
-
 void unable_to_access()
 {
+    draw_on_shown();
     draw_text(80 * 80 + 10, "unable to access ", 14);
     char course[10];
     int n = 0;
@@ -110,6 +101,145 @@ void unable_to_access()
     game.game_over = 1;
 }
 
+int16_t players_in_game()
+{
+    if (game.player_count < 0)
+        return 0;
+    return game.player_count > max_players ? int16_t{max_players} : game.player_count;
+}
+
+int16_t every_player_holed()
+{
+    for (int16_t i = 0; i < players_in_game(); ++i)
+        if (!game.players[i].holed)
+            return 0;
+    return 1;
+}
+
+// The colour of the view under the ball image at ball_screen, from the
+// background kept under it (4 rows of 2 bytes from row y - 3, byte
+// (x - 3) / 8).
+uint8_t colour_under_ball()
+{
+    const int x = game.ball_screen_x;
+    const int byte = x / 8 - (x - 3) / 8;
+    if (x < 3 || byte < 0 || byte > 1)
+        return 0;
+    return read_pixel_planes(static_cast<uint8_t>(0x80 >> (x % 8)),
+                             static_cast<uint16_t>(ball_save_area + 2 * 3 + byte));
+}
+
+void show_green_turn()
+{
+    if (!game.green_view) {
+        game.player_changed = 1;
+        show_hole_map();
+        draw_green_view();
+    } else {
+        draw_on_shown();
+        draw_view_frame();
+        if (game.player_changed) {
+            wait_ticks(green_turn_pause_ticks);
+            restore_under_ball(); // the previous player's ball goes
+        }
+    }
+    if (game.player_changed) {
+        const ScreenPoint b = to_green_screen(game.ball.x, game.ball.y);
+        game.ball_screen_x = b.x;
+        game.ball_screen_y = b.y;
+        game.in_sand = read_pixel(b.x, b.y) == colour_sand ? 1 : 0;
+        save_under_ball(b.x, b.y);
+        draw_ball(b.x, b.y, 0);
+    } else {
+        // The putt has drawn this player's ball already.
+        game.in_sand = colour_under_ball() == colour_sand ? 1 : 0;
+    }
+}
+
+void show_view_turn()
+{
+    const int16_t shooter = game.last_shooter;
+    if (shooter >= 0 && shooter < max_players && game.players[shooter].strokes[game.current_hole] != 0)
+        show_hole_map();
+    if (game.ball.x == previous_ball.x && game.ball.y == previous_ball.y) {
+        // The ball has not moved since the last turn began: the view it was
+        // played from is still on the hidden page. The new ball goes on it,
+        // and the pans made there are made again so that aim matches it.
+        draw_on_hidden();
+        draw_view_frame();
+        restore_under_ball();
+        save_under_ball(game.ball_screen_x, game.ball_screen_y);
+        draw_ball(game.ball_screen_x, game.ball_screen_y, 0);
+        if (game.pan_steps != 0) {
+            const int16_t n = game.pan_steps < 0 ? static_cast<int16_t>(-game.pan_steps) : game.pan_steps;
+            const double direction = game.pan_steps < 0 ? -1.0 : 1.0;
+            for (int16_t i = 0; i < n; ++i) {
+                pan_view(direction);
+                setup_camera();
+            }
+        }
+        wait_any_key();
+    } else {
+        game.pan_steps = 0;
+        draw_hole_view();
+        wait_any_key();
+    }
+}
+
+} // namespace
+
+void close_turn()
+{
+    PlayerRecord& p = game.players[game.current_player];
+    game.last_shooter = game.current_player;
+    setup_camera();
+    p.distance = trunc16(game.distance_to_aim);
+    int16_t& strokes = p.strokes[game.current_hole];
+    if (game.holed_out) {
+        p.holed = 1;
+        p.total = static_cast<int16_t>(p.total + strokes);
+    } else if (strokes >= stroke_limit) {
+        p.holed = 1;
+        strokes = picked_up_score;
+        p.total = static_cast<int16_t>(p.total + picked_up_score);
+        play_pickup_tune();
+    }
+}
+
+void show_turn_view()
+{
+    if (game.distance_to_aim <= green_view_distance)
+        show_green_turn();
+    else
+        show_view_turn();
+}
+
+void play_hole()
+{
+    choose_wind();
+    previous_ball = HolePoint{sum16(hole.tee.x, 1), sum16(hole.tee.y, 1)};
+    game.current_player = 0;
+    setup_camera();
+    const int16_t d = trunc16(game.distance_to_aim);
+    for (int16_t i = 0; i < players_in_game(); ++i) {
+        game.players[i].holed = 0;
+        game.players[i].distance = d;
+        game.players[i].ball_pos = game.ball;
+    }
+    int16_t all_holed = players_in_game() <= 0 ? 1 : 0;
+    while (!all_holed && !game.game_over) {
+        choose_next_player();
+        setup_camera();
+        show_turn_view();
+        previous_ball = game.ball;
+        play_turn();
+        if (game.game_over)
+            return;
+        close_turn();
+        all_holed = every_player_holed();
+    }
+}
+
 void play_holes()
 {
     while (!game.game_over && game.current_hole < holes_per_game) {
@@ -118,18 +248,22 @@ void play_holes()
         end_fill_colour();
         load_hole(game.current_hole_name);
         if (game.game_over) {
+            // A missing or bad hole file is replaced by the next hole of the
+            // course, so that the game keeps its eighteen holes.
             for (int i = 0; i < further_hole_names && game.game_over; ++i) {
                 game.game_over = 0;
                 next_hole_name(game.current_hole_name);
                 if (game.game_over)
-                    return; // the name itself is out of range
+                    return; // a name out of range ends the game with its message
                 load_hole(game.current_hole_name);
             }
-            if (game.game_over)
+            if (game.game_over) {
                 unable_to_access();
+                return;
+            }
             continue; // the name that worked is loaded once more
         }
-        show_hole();
+        play_hole();
         if (!game.game_over) {
             ++game.current_hole;
             if (game.current_hole < holes_per_game)
@@ -139,8 +273,6 @@ void play_holes()
         }
     }
 }
-
-} // namespace
 
 int16_t check_display()
 {
@@ -175,7 +307,8 @@ void game_main()
     build_glyph_table(&glyph_table);
     prepare_views();
     calibrate_speed();
-    if (!game.game_over) {
+    // A restored game goes on at its own hole.
+    if (!game.game_over && !game.restored) {
         set_up_game();
         choose_start_hole(game.current_hole_name);
     }

@@ -13,6 +13,7 @@
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
+#include "records/leader_board.h"
 #include "scene/camera.h"
 #include "scene/frame.h"
 #include "scene/green_view.h"
@@ -186,6 +187,14 @@ void show_view_turn()
     }
 }
 
+// After the eighteenth hole: the game goes into the score file and the
+// board is shown.
+void end_of_game()
+{
+    update_leader_board("SCORE.ZQ");
+    game.game_over = 1;
+}
+
 } // namespace
 
 void close_turn()
@@ -269,7 +278,7 @@ void play_holes()
             if (game.current_hole < holes_per_game)
                 next_hole_name(game.current_hole_name);
             else
-                game.game_over = 1;
+                end_of_game();
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
+#include "records/leader_board.h"
+#include "records/save_game.h"
 #include "scene/hole_map.h"
 #include "scene/hole_view.h"
 #include "shot/aim.h"
@@ -27,6 +29,7 @@ constexpr uint16_t message_box_rows = 8;
 constexpr uint8_t message_box_colour = 11;
 constexpr uint8_t message_plane = 1;
 constexpr int16_t message_ticks = 120;
+constexpr const char* score_file_name = "score.zq";
 
 // The card of all scores: the panel's header and rows on a red band, one
 // row per player.
@@ -106,6 +109,19 @@ void leave_game()
     keep_going = 0;
 }
 
+// Esc: the board as it stands, without this game, and the game is over.
+void quit_game()
+{
+    show_leader_board(score_file_name);
+    leave_game();
+}
+
+void save_and_leave()
+{
+    if (save_game_from_turn())
+        leave_game();
+}
+
 void aim_or_refuse(int16_t done)
 {
     if (!done)
@@ -136,11 +152,11 @@ void run_command(ShotCommand command)
     case command_ball_colour: next_ball_colour(); break;
     case command_overhead_view: show_overhead_view(); break;
     case command_all_scores: show_all_scores(); break;
-    case command_quit: leave_game(); break;
+    case command_save: save_and_leave(); break;
+    case command_quit: quit_game(); break;
     case command_swing: // until the ball can fly
     case command_help:
     case command_demo:
-    case command_save:
     case command_sound_menu: refusal_tone(); break;
     case command_refused:
     default:

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/keys.h"
+#include "platform/files.h"
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
 #include "shot/meter.h"
@@ -353,4 +355,27 @@ TEST(ShotLoop, MessageBoxIsClearedOnTheShownPage)
     EXPECT_EQ(page_pixel(page_state.show_start, 624, 57), 0);
     EXPECT_EQ(page_pixel(page_state.show_start, 480, 58), 0);
     EXPECT_EQ(page_region_text(page_state.show_start ? 0 : page1_offset, 480, 50, 144, 8), hidden_before);
+}
+
+TEST(ShotLoop, SaveEndsTheGameOnlyOnceSaved)
+{
+    const std::string dir = test_out_dir() + "/shot_loop_save";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    view_from_the_tee();
+    ASSERT_TRUE(files_set_game_dir(dir.c_str()));
+    std::snprintf(game.players[0].name, name_bytes, "ann");
+    // Enter alone goes back to the turn, which goes on.
+    play_turn_with("s Enter Left Esc");
+    EXPECT_EQ(fine_aim, -1);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/g1"));
+
+    view_from_the_tee();
+    std::snprintf(game.players[0].name, name_bytes, "ann");
+    std::snprintf(game.current_hole_name, hole_name_bytes, "tessary.3");
+    play_turn_with("s g 1 Enter");
+    EXPECT_EQ(game.game_over, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/g1"));
+    ASSERT_TRUE(files_set_game_dir("."));
 }

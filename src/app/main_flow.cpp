@@ -1,7 +1,4 @@
 #include "app/main_flow.h"
-
-#include <cstring>
-
 #include "app/turn_order.h"
 #include "core/game_state.h"
 #include "core/keys.h"
@@ -19,6 +16,7 @@
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
 #include "scene/hole_view.h"
+#include "setup/new_game.h"
 #include "shot/aim.h"
 #include "shot/ball.h"
 #include "shot/shot_loop.h"
@@ -67,23 +65,6 @@ void report_display_failure()
     host_discard_keys();
     host_text_out("\n\n press any key to exit.");
     host_read_key();
-}
-
-// Until the players can be asked for, a game is one player on the built-in
-// course.
-void set_up_game()
-{
-    game.player_count = 1;
-    std::memset(game.players, 0, sizeof game.players);
-    std::strcpy(game.players[0].name, "player1");
-    game.players[0].setting = 4;
-    game.players[0].ball_colour = 15;
-    CourseList courses;
-    init_course_list(&courses);
-    std::memset(game.current_hole_name, 0, sizeof game.current_hole_name);
-    std::memcpy(game.current_hole_name, courses.names[0], course_name_bytes);
-    game.current_hole = 0;
-    game.tree_kind = 0;
 }
 
 void unable_to_access()
@@ -318,7 +299,7 @@ void game_main()
     calibrate_speed();
     // A restored game goes on at its own hole.
     if (!game.game_over && !game.restored) {
-        set_up_game();
+        new_game();
         choose_start_hole(game.current_hole_name);
     }
     play_holes();

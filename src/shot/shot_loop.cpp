@@ -17,6 +17,7 @@
 #include "shot/meter.h"
 #include "shot/panel.h"
 #include "shot/wind.h"
+#include "sound/sound_menu.h"
 #include "sound/tones.h"
 
 namespace {
@@ -156,8 +157,8 @@ void run_command(ShotCommand command)
     case command_quit: quit_game(); break;
     case command_swing: // until the ball can fly
     case command_help:
-    case command_demo:
-    case command_sound_menu: refusal_tone(); break;
+    case command_demo: refusal_tone(); break;
+    case command_sound_menu: sound_setup_menu_keep_view(); break;
     case command_refused:
     default:
         refusal_tone();

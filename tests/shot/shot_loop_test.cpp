@@ -379,3 +379,14 @@ TEST(ShotLoop, SaveEndsTheGameOnlyOnceSaved)
     EXPECT_TRUE(std::filesystem::exists(dir + "/g1"));
     ASSERT_TRUE(files_set_game_dir("."));
 }
+
+TEST(ShotLoop, SoundMenuBetweenShotsGivesTheViewBack)
+{
+    view_from_the_tee();
+    marker_at_the_centre();
+    const std::string view = shown_page();
+    // Switch the tree tone off, then through the other lines to the end.
+    play_turn_with("t Space Enter Enter Enter Enter Esc");
+    EXPECT_EQ(game.sound_flags, sound_strike_tone | sound_sunk_tune);
+    EXPECT_TRUE(shown_page() == view);
+}

@@ -5,6 +5,7 @@
 #include "core/keys.h"
 #include "display/video.h"
 #include "platform/host.h"
+#include "shot/aim.h"
 #include "sound/tones.h"
 
 SwingMeter swing_meter;
@@ -99,6 +100,7 @@ SwingResult run_swing_meter()
     m.rising = 1;
     m.swing_active = 1;
     m.missed = 0;
+    restore_under_marker(); // the aim marker goes while the meter runs
     draw_on_shown();
     // The meter reads keys as they come: a discard or a random step here
     // would change what a tap typed ahead does.

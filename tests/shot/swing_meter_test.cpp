@@ -5,23 +5,33 @@
 
 #include "scene/frame.h"
 #include "scene/view_fixture.h"
+#include "shot/aim.h"
 #include "sound/tones.h"
 
 namespace {
 
 const char* const arrow_rows = "\n4ee44444\n4eeee444\n4eeeeee4\n4eeee444\n4ee44444";
 
-// The game screen with the meter at rest on the shown page, then a swing
-// played by the keys of a script (times in ticks from the first tap).
+// The game screen with the meter at rest and the aim marker on the shown
+// page, then a swing played by the keys of a script (times in ticks from the
+// first tap). The swing takes the marker away.
 SwingResult swing(int16_t speed, float window, const char* keys)
 {
     fresh_view();
     draw_on_shown();
     draw_view_frame();
+    for (int16_t y = 96; y < 105; ++y)
+        draw_span(y, 336, 352, static_cast<uint8_t>(2 + y % 8));
+    const std::string unmarked = page_region_text(page_state.show_start, 336, 96, 16, 9);
+    save_under_marker(344, 100);
+    draw_aim_marker(344, 100);
+    EXPECT_NE(page_region_text(page_state.show_start, 336, 96, 16, 9), unmarked);
     game.meter_speed = speed;
     hook_window = window;
     EXPECT_TRUE(test_host_load_script(keys)) << test_host_error();
-    return run_swing_meter();
+    const SwingResult r = run_swing_meter();
+    EXPECT_EQ(page_region_text(page_state.show_start, 336, 96, 16, 9), unmarked) << keys;
+    return r;
 }
 
 // The 5 rows of the arrow column whose middle row is row.

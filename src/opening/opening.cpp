@@ -1,0 +1,132 @@
+#include "opening/opening.h"
+
+#include <cstdint>
+
+#include "core/random.h"
+#include "display/draw.h"
+#include "display/text.h"
+#include "display/video.h"
+#include "opening/bounce.h"
+#include "opening/landscape.h"
+#include "opening/launches.h"
+#include "opening/title.h"
+#include "platform/host.h"
+#include "scene/camera.h"
+#include "shot/wind.h"
+#include "sound/tones.h"
+
+namespace {
+
+constexpr uint8_t colour_hint_page = 1;
+constexpr uint8_t colour_hint = 14;
+constexpr int16_t hint_pause_ticks = 180;
+
+// The scene's script: a lone note before each of the two first balls, which
+// then fly alone; the jingle starts with the third.
+constexpr uint16_t first_note_divisor = 5409;
+constexpr uint16_t second_note_divisor = 4542;
+constexpr int16_t lone_note_ticks = 3;
+constexpr int16_t before_first_ball_ticks = 60;
+constexpr int16_t before_second_ball_ticks = 40;
+constexpr int lone_ball_steps = 60;
+constexpr uint8_t jingle_start = 8; // past the last note: the next launch plays note 1
+constexpr int settling_steps = 100;
+
+constexpr uint8_t colour_menu_box = 4;
+constexpr uint8_t colour_menu_text = 11;
+constexpr uint8_t colour_menu_clear = 11;
+
+uint16_t at(int row, int byte)
+{
+    return static_cast<uint16_t>(row_bytes * row + byte);
+}
+
+void lone_note(uint16_t divisor)
+{
+    speaker_on_if_enabled(divisor);
+    wait_ticks(lone_note_ticks);
+    speaker_off_if_enabled();
+}
+
+// A key from the keyboard; the random generator steps on every empty poll.
+uint16_t read_key_stepping_random()
+{
+    while (!host_key_waiting())
+        random_step();
+    return host_read_key();
+}
+
+} // namespace
+
+void show_hint_screen()
+{
+    set_fill_colour(colour_hint_page);
+    fill_block(0, page_bytes, 0, 1);
+    end_fill_colour();
+    draw_text(at(150, 10), "if this is your first time playing golvantrix, there is a", colour_hint);
+    draw_text(at(165, 10), "help screen and hitting demo available.  press h or d after", colour_hint);
+    draw_text(at(180, 10), "the actual game begins - after an overhead view.", colour_hint);
+    wait_ticks(hint_pause_ticks);
+    draw_text(at(255, 30), "press any key", colour_hint);
+    host_discard_keys();
+    read_key_stepping_random();
+}
+
+void run_opening_scene()
+{
+    clear_bounce_slots();
+    clip_window = ClipWindow{0, screen_width, 0, screen_height};
+    make_ball_tile();
+    // The flag streams fully to the right.
+    wind_across = 1.0f;
+    wind.strength = 1.0f;
+
+    draw_landscape();
+
+    lone_note(first_note_divisor);
+    wait_ticks(before_first_ball_ticks);
+    launch_from_table(launch_table[0]);
+    for (int i = 0; i < lone_ball_steps; ++i)
+        step_balls();
+    lone_note(second_note_divisor);
+    wait_ticks(before_second_ball_ticks);
+    launch_from_table(launch_table[1]);
+    for (int i = 0; i < lone_ball_steps; ++i)
+        step_balls();
+
+    jingle_step = jingle_start;
+    for (int i = 2; i < launch_count; ++i)
+        launch_from_table(launch_table[i]);
+    for (int i = 0; i < settling_steps; ++i)
+        step_balls();
+}
+
+void start_menu()
+{
+    set_fill_colour(colour_menu_box);
+    fill_block(at(10, 15), 50, row_bytes, 18);
+    end_fill_colour();
+    draw_text(at(15, 17), "start new game or restore?", colour_menu_text);
+    // The answers' first letters stand out.
+    draw_glyph_xor(at(15, 23), 23, 0);
+    draw_glyph_xor(at(15, 35), 27, 0);
+
+    host_discard_keys();
+    for (;;) {
+        const uint16_t key = read_key_stepping_random();
+        if (key == 'n' || key == 'N')
+            break;
+    }
+
+    set_fill_colour(colour_menu_clear);
+    fill_block(at(28, 15), 50, row_bytes, 30);
+    end_fill_colour();
+}
+
+void opening_sequence()
+{
+    show_hint_screen();
+    run_opening_scene();
+    draw_title();
+    start_menu();
+}

@@ -1,35 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "core/keys.h"
+#include "help/game_view.h"
 #include "help/help_screen.h"
 #include "help/screen_check.h"
 #include "platform/host.h"
-#include "scene/frame.h"
-#include "scene/view_fixture.h"
-
-namespace {
-
-// A playing screen as the shot loop shows it: background, frame, meter and
-// panel, shown on the page that flips put in front, with the arrow raised.
-void show_game_view(int flips)
-{
-    fresh_view();
-    for (int i = 0; i < flips; ++i)
-        flip_pages();
-    draw_view_background();
-    draw_view_frame();
-    flip_pages();
-    draw_on_shown();
-    swing_meter.position = 120;
-    draw_meter_arrow();
-}
-
-} // namespace
 
 TEST(HelpScreen, TextsAndTheViewComesBackUntouched)
 {
     for (int flips : {0, 1}) {
         show_game_view(flips);
+        swing_meter.position = 120; // a raised arrow stays where it is
+        draw_meter_arrow();
         const uint16_t view_page = page_state.show_start;
         const std::vector<uint8_t> view = page_bytes_of(view_page);
         const std::vector<uint8_t> off_screen(&video.planes[2][dither_source], &video.planes[2][65535]);

@@ -11,6 +11,8 @@
 #include "opening/launches.h"
 #include "opening/title.h"
 #include "platform/host.h"
+#include "records/file_name.h"
+#include "records/save_game.h"
 #include "scene/camera.h"
 #include "shot/wind.h"
 #include "sound/tones.h"
@@ -35,6 +37,7 @@ constexpr int settling_steps = 100;
 constexpr uint8_t colour_menu_box = 4;
 constexpr uint8_t colour_menu_text = 11;
 constexpr uint8_t colour_menu_clear = 11;
+constexpr uint8_t colour_file_name = 14;
 
 uint16_t at(int row, int byte)
 {
@@ -54,6 +57,19 @@ uint16_t read_key_stepping_random()
     while (!host_key_waiting())
         random_step();
     return host_read_key();
+}
+
+// Asks for the saved game's name below the menu and takes the game back. An
+// empty name (Enter alone) or one of dots only goes back to the menu; a
+// failed restore says so there.
+int restore_from_menu()
+{
+    draw_text(at(30, 17), "name of saved game", colour_file_name);
+    char name[file_name_bytes];
+    enter_file_name(at(30, 36), name, colour_file_name);
+    if (!file_name_usable(name))
+        return 0;
+    return restore_game(name);
 }
 
 } // namespace
@@ -115,6 +131,8 @@ void start_menu()
     for (;;) {
         const uint16_t key = read_key_stepping_random();
         if (key == 'n' || key == 'N')
+            break;
+        if ((key == 'r' || key == 'R') && restore_from_menu())
             break;
     }
 

@@ -4,7 +4,8 @@
 // first bytes of page 1 hold the balls' off-screen pieces meanwhile.
 #pragma once
 
-// The whole sequence; returns once the start menu has been answered.
+// The whole sequence; returns once the start menu has been answered: for a
+// new game, or with a saved game taken back (game.restored set).
 void opening_sequence();
 
 // The hint about the help screen and the demonstration; waits for a key.

@@ -15,8 +15,10 @@
 #include "opening/landscape.h"
 #include "opening/launches.h"
 #include "opening/opening.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/test_host.h"
+#include "records/save_game.h"
 
 namespace {
 
@@ -276,4 +278,50 @@ TEST(Opening, KeysDuringTheSceneAreIgnoredAndOnlyNAnswersTheMenu)
     for (int y : {28, 45, 57})
         for (int x : {8 * 15, 300, 8 * 65 - 1})
             EXPECT_EQ(page_pixel(0, x, y), 11) << x << "," << y;
+}
+
+TEST(Opening, RestoreAsksForTheNameAndAsksAgainWhenItFails)
+{
+    fresh_start();
+    const std::string dir = test_out_dir() + "/opening_games";
+    ASSERT_TRUE(files_set_game_dir(dir.c_str()) ||
+                (std::system(("mkdir -p " + dir).c_str()) == 0 && files_set_game_dir(dir.c_str())));
+    // A game saved during its fourth hole.
+    game.player_count = 1;
+    std::strcpy(game.players[0].name, "ann");
+    game.players[0].setting = 4;
+    game.players[0].ball_colour = 12;
+    game.players[0].strokes[0] = 5;
+    game.players[0].strokes[1] = 4;
+    game.players[0].strokes[2] = 6;
+    game.players[0].total = 15;
+    game.current_hole = 3;
+    std::strcpy(game.current_hole_name, "tessary.7");
+    ASSERT_TRUE(save_game("round1"));
+    const PlayerRecord saved = game.players[0];
+    reset_game_state();
+    game.tree_kind = 0;
+    clip_window = ClipWindow{0, 640, 0, 350};
+    draw_landscape(); // the menu over the scene's sky
+
+    // Enter alone and a name of dots go back to the menu without trying; a
+    // missing game fails and the menu asks again; then the saved one.
+    ASSERT_TRUE(start_script_with_shots("r Enter  R . . Enter  r n o n e Enter\n"
+                                        "shot opening_restore_failed x  R R O U N\n"
+                                        "shot opening_restore_name D 1 Enter\n"));
+    start_menu();
+    expect_no_key_left();
+    EXPECT_EQ(game.restored, 1);
+    EXPECT_EQ(game.current_hole, 3);
+    EXPECT_STREQ(game.current_hole_name, "tessary.7");
+    EXPECT_STREQ(game.players[0].name, saved.name);
+    EXPECT_EQ(game.players[0].total, 15);
+    EXPECT_EQ(game.players[0].strokes[2], 6);
+    // The prompt, the name and the failure message are gone with the menu.
+    int sky = 0;
+    for (int y = 28; y < 58; ++y)
+        for (int x = 8 * 15; x < 8 * 65; ++x)
+            sky += page_pixel(0, x, y) == 11;
+    EXPECT_EQ(sky, 30 * 50 * 8);
+    files_set_game_dir(".");
 }

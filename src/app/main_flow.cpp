@@ -9,6 +9,7 @@
 #include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"
+#include "opening/opening.h"
 #include "platform/host.h"
 #include "records/leader_board.h"
 #include "scene/camera.h"
@@ -295,6 +296,7 @@ void game_main()
 
     game.tree_kind = 0;
     build_glyph_table(&glyph_table);
+    opening_sequence();
     prepare_views();
     calibrate_speed();
     // A restored game goes on at its own hole.

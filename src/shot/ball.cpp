@@ -49,7 +49,7 @@ void draw_ball(int16_t x, int16_t y, int16_t size)
     wait_retrace();
 }
 
-void save_under_ball(int16_t x, int16_t y)
+int save_under_ball(int16_t x, int16_t y)
 {
     // The block is 4 rows of 2 bytes from row y - 3; a ball so high or so far
     // out that the block would leave the page keeps nothing (it is clipped
@@ -57,7 +57,7 @@ void save_under_ball(int16_t x, int16_t y)
     const int offset = (y - 3) * 80 + (x - 3) / 8;
     if (y < 3 || y >= 350 || x < 0 || x >= 640 || offset < 0 || offset + 3 * 80 + 1 >= page_bytes) {
         saved = false;
-        return;
+        return 0;
     }
     saved_offset = static_cast<uint16_t>(offset);
     saved = true;
@@ -69,6 +69,7 @@ void save_under_ball(int16_t x, int16_t y)
             video_write(static_cast<uint16_t>(ball_save_area + 2 * r + b), 0);
         }
     normal_write_mode();
+    return 1;
 }
 
 void restore_under_ball()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "shot/shot_fixture.h"
 
@@ -9,6 +10,17 @@ namespace {
 // Where a shot ends when everything past the first 300 units is water: the
 // roll's first step (0.7 of the last flight speed) lands in it, so the
 // landing point is the carry plus that one step, and the ball stays.
+// The divisors the speaker was started with since the host was reset.
+std::vector<uint16_t> tones()
+{
+    const TestSpeakerEvent* log = nullptr;
+    std::vector<uint16_t> out;
+    for (int i = 0, n = test_host_speaker_log(&log); i < n; ++i)
+        if (log[i].divisor)
+            out.push_back(log[i].divisor);
+    return out;
+}
+
 struct Carry {
     const char* what;
     float R;
@@ -209,5 +221,38 @@ TEST(Flight, BallImageHiddenOnlyBehindATree)
         // The next step puts the background back.
         step_ball_image(LiftedPoint{0, 0, 0}, 0);
         EXPECT_EQ(page_region_text(page_state.draw_base, 290, 0, 20, 200), before) << c.what;
+    }
+}
+
+TEST(Flight, StrikeTreeAndMissSounds)
+{
+    // 320 Hz less 200 per unit of hook is divisor 1190000 / f; the click is
+    // 9200; a tree 120 Hz.
+    struct Case {
+        const char* what;
+        uint8_t options;
+        double power, hook;
+        bool tree;
+        std::vector<uint16_t> heard;
+    } cases[] = {
+        {"straight", sound_strike_tone, 1.0, 0.0, false, {3718}},
+        {"half a slice", sound_strike_tone, 1.0, 0.5, false, {5409}},
+        {"half a hook", sound_strike_tone, 1.0, -0.5, false, {5409}},
+        {"miss: tone, then click", sound_strike_tone, 1.0, 0.96, false, {9296, 9200}},
+        {"far off: only the click", sound_strike_tone, 1.0, 1.6, false, {9200}},
+        {"no power: click even with sound off", 0, 0.0, 0.0, false, {9200}},
+        {"tree strike", sound_tree_tone, 1.0, 0.0, true, {9916}},
+        {"tree strike, tree tone off", sound_strike_tone, 1.0, 0.0, true, {3718}},
+    };
+    for (const Case& c : cases) {
+        shot_hole(colour_fairway);
+        if (c.tree)
+            add_tree(1000, 1280);
+        ready_view();
+        game.random_state = state_before_bounce(0);
+        game.sound_flags = c.options;
+        test_host_reset();
+        fly_ball(c.power, c.hook, 0);
+        EXPECT_EQ(tones(), c.heard) << c.what;
     }
 }

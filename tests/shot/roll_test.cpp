@@ -163,7 +163,15 @@ TEST(Roll, PutterInTheViewLipsOutUntilItsLast40Steps)
         shot_hole(colour_green, c.pin_y);
         wind = c.wind;
         ready_view();
+        game.sound_flags = sound_sunk_tune; // the rim's tone needs some sound on
+        const TestSpeakerEvent* log = nullptr;
+        const int before = test_host_speaker_log(&log);
         fly_ball(1.0, 0.0, club_putter);
+        const int after = test_host_speaker_log(&log);
+        EXPECT_EQ(after - before, c.lipped ? 2 : 0) << c.pin_y;
+        if (after > before) {
+            EXPECT_EQ(log[before].divisor, 9916) << c.pin_y;
+        }
         EXPECT_EQ(game.holed_out, c.holed) << c.pin_y;
         const float rolling = static_cast<float>(0.7 * static_cast<float>(335.0 / 3 / 18));
         EXPECT_NEAR(ball_in_play.u, c.lipped ? rolling / 4 : rolling, 1e-4) << c.pin_y;

@@ -82,6 +82,8 @@ void start_hole(int n)
     game.players[0].ball_colour = 15;
     game.players[0].setting = 8;
     game.power_factor = 1.0f;
+    fine_aim = 0;
+    speed_factor = 18.0f; // the host is a fast machine
     choose_wind();
 }
 

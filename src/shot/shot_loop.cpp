@@ -6,6 +6,8 @@
 #include "course/hole_model.h"
 #include "display/text.h"
 #include "display/video.h"
+#include "help/help_screen.h"
+#include "help/swing_demo.h"
 #include "platform/host.h"
 #include "records/leader_board.h"
 #include "records/save_game.h"
@@ -155,9 +157,9 @@ void run_command(ShotCommand command)
     case command_all_scores: show_all_scores(); break;
     case command_save: save_and_leave(); break;
     case command_quit: quit_game(); break;
-    case command_swing: // until the ball can fly
-    case command_help:
-    case command_demo: refusal_tone(); break;
+    case command_swing: refusal_tone(); break; // until the ball can fly
+    case command_help: show_help_screen(); break;
+    case command_demo: run_swing_demo(); break;
     case command_sound_menu: sound_setup_menu_keep_view(); break;
     case command_refused:
     default:

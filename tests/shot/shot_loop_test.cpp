@@ -390,3 +390,28 @@ TEST(ShotLoop, SoundMenuBetweenShotsGivesTheViewBack)
     EXPECT_EQ(game.sound_flags, sound_strike_tone | sound_sunk_tune);
     EXPECT_TRUE(shown_page() == view);
 }
+
+TEST(ShotLoop, HelpAndDemoGiveTheTurnBack)
+{
+    struct Case {
+        const char* keys;
+    } cases[] = {
+        {"h Esc Left Esc"}, // the key that closes the help is used up there
+        {"? Space Left Esc"},
+        {"H x Left Esc"},
+        {"d Space Space Space Left Esc"},
+        {"D Space Space Space Left Esc"},
+    };
+    for (const Case& c : cases) {
+        view_from_the_tee();
+        marker_at_the_centre();
+        const std::string view = shown_page();
+        play_turn_with(c.keys);
+        EXPECT_EQ(fine_aim, -1) << c.keys;
+        EXPECT_EQ(game.players[0].strokes[0], 0) << c.keys;
+        // Only the marker has moved.
+        restore_under_marker();
+        marker_at_the_centre();
+        EXPECT_TRUE(shown_page() == view) << c.keys;
+    }
+}

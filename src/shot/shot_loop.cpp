@@ -16,8 +16,10 @@
 #include "shot/aim.h"
 #include "shot/ball.h"
 #include "shot/clubs.h"
+#include "shot/flight.h"
 #include "shot/meter.h"
 #include "shot/panel.h"
+#include "shot/roll.h"
 #include "shot/wind.h"
 #include "sound/sound_menu.h"
 #include "sound/tones.h"
@@ -96,6 +98,21 @@ void start_turn()
     draw_club_name();
 }
 
+// The three taps, then the stroke they make: a putt in the green view, a
+// full shot (or the putter along the ground) in the 3-D view.
+void swing()
+{
+    keep_going = 0;
+    const SwingResult result = run_swing_meter();
+    if (result.missed)
+        landing_point = game.ball;
+    else if (game.green_view)
+        putt_ball(stroke_power(result), club);
+    else
+        fly_ball(stroke_power(result), result.hook, club);
+    complete_shot();
+}
+
 void show_overhead_view()
 {
     flip_pages();
@@ -157,7 +174,7 @@ void run_command(ShotCommand command)
     case command_all_scores: show_all_scores(); break;
     case command_save: save_and_leave(); break;
     case command_quit: quit_game(); break;
-    case command_swing: refusal_tone(); break; // until the ball can fly
+    case command_swing: swing(); break;
     case command_help: show_help_screen(); break;
     case command_demo: run_swing_demo(); break;
     case command_sound_menu: sound_setup_menu_keep_view(); break;

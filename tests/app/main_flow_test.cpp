@@ -4,7 +4,11 @@
 #include <string>
 
 #include "app/main_flow.h"
+#include "course/hole_loader.h"
+#include "scene/hole_map.h"
 #include "scene/view_fixture.h"
+#include "shot/aim.h"
+#include "shot/clubs.h"
 #include "sound/tones.h"
 
 namespace {
@@ -82,4 +86,46 @@ TEST(MainFlow, EighteenMissingHolesCannotBeAccessed)
     EXPECT_EQ(cell_glyph(80, 27, 15), glyph_index('n'));
     EXPECT_EQ(cell_glyph(80, 32, 15), glyph_index('h'));
     EXPECT_EQ(cell_glyph(80, 33, 15), glyph_blank); // the course name ends at the dot
+}
+
+TEST(MainFlow, NineMissedSwingsAndTheHoleIsPickedUp)
+{
+    fresh_view();
+    clear_hole_model();
+    hole.tee = HolePoint{1000, 1000};
+    hole.pin = HolePoint{1000, 4000};
+    add_polygon({{800, 900}, {1200, 900}, {1200, 4200}, {800, 4200}}, 2);
+    for (HolePoint p : {HolePoint{800, 900}, HolePoint{1200, 4200}})
+        extend_bounds(p.x, p.y);
+    game.ball = hole.tee;
+    game.aim = hole.pin;
+    game.player_count = 1;
+    game.players[0].setting = 8; // the fast bar: an overswing is over in 2 s
+    game.players[0].ball_colour = 12;
+
+    // The first turn turns the view one pan left and takes a shorter club;
+    // every swing runs off the top of the meter. The next turns start from
+    // the same ball, so the panned view and its club are kept.
+    std::string keys = "Enter PgDn";
+    for (int i = 0; i < 25; ++i)
+        keys += " Left";
+    keys += " Space";
+    for (int turn = 2; turn <= 9; ++turn)
+        keys += " wait 300 Enter Space";
+    ASSERT_EQ(test_host_load_script(keys.c_str()), 1) << test_host_error();
+    play_hole();
+
+    const PlayerRecord& p = game.players[0];
+    EXPECT_EQ(game.game_over, 0);
+    EXPECT_EQ(p.holed, 1);
+    EXPECT_EQ(p.strokes[0], 10);
+    EXPECT_EQ(p.total, 10);
+    EXPECT_EQ(tones_of(tone_divisor(131)), 9); // the pick-up tune
+    EXPECT_EQ(game.pan_steps, -1);
+    EXPECT_EQ(club, 3); // the 3 iron chosen at 3000 units, one down, kept
+    const ScreenPoint tee = to_map(hole.tee.x, hole.tee.y);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(p.track[i].x, tee.x) << i;
+        EXPECT_EQ(p.track[i].y, tee.y) << i;
+    }
 }

@@ -17,13 +17,13 @@
 #include "platform/files.h"
 #include "platform/host_control.h"
 #include "platform/png_writer.h"
+#include "platform/speaker_wav.h"
 #include "platform/test_host.h"
 
 namespace {
 
 constexpr int32_t status_reads_per_retrace = 10000; // a fast machine
 constexpr int live_queue_keys = 64;
-constexpr int speaker_log_cap = 4096;
 constexpr unsigned text_capture_cap = 8192;
 
 struct HostRun {
@@ -54,9 +54,12 @@ KeyScript script; // the run's keys (copied at start)
 char shots_dir[1024];
 char state_path[1024];
 char record_path[1024];
+char speaker_log_path[1024];
+char audio_path[1024];
 
-TestSpeakerEvent speaker_log[speaker_log_cap];
+HostSpeakerEvent speaker_log[host_speaker_log_cap];
 int speaker_log_count = 0;
+int speaker_log_lost = 0;
 char text_capture[text_capture_cap];
 unsigned text_capture_len = 0;
 char test_error[256];
@@ -173,6 +176,59 @@ int write_state(int how)
     return host_path_write_all(state_path, json, n);
 }
 
+int write_speaker_log()
+{
+    // At most about 30 bytes a line, and the header line.
+    const size_t cap = static_cast<size_t>(speaker_log_count) * 40 + 256;
+    char* text = static_cast<char*>(std::malloc(cap));
+    if (!text)
+        return 0;
+    size_t n = speaker_log_text(speaker_log, speaker_log_count, text, cap);
+    int ok = n > 0 && host_path_write_all(speaker_log_path, text, n);
+    std::free(text);
+    return ok;
+}
+
+int write_audio()
+{
+    const size_t bytes = speaker_wav_bytes(run.now);
+    unsigned char* wav = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!wav)
+        return 0;
+    int ok = speaker_wav_render(speaker_log, speaker_log_count, run.now, wav, bytes) &&
+             host_path_write_all(audio_path, reinterpret_cast<const char*>(wav), bytes);
+    std::free(wav);
+    return ok;
+}
+
+// The speaker's files; a log that overflowed would tell a wrong story, so
+// neither is written then.
+int write_speaker_files(int* status)
+{
+    if (!speaker_log_path[0] && !audio_path[0])
+        return 1;
+    if (speaker_log_lost) {
+        std::fprintf(stderr,
+                     "golvantrix: the speaker switched more than %d times; no speaker log or audio "
+                     "is written\n",
+                     host_speaker_log_cap);
+        *status = *status ? *status : 1;
+        return 0;
+    }
+    int ok = 1;
+    if (speaker_log_path[0] && !write_speaker_log()) {
+        std::fprintf(stderr, "golvantrix: cannot write the speaker log '%s'\n", speaker_log_path);
+        ok = 0;
+    }
+    if (audio_path[0] && !write_audio()) {
+        std::fprintf(stderr, "golvantrix: cannot write the audio file '%s'\n", audio_path);
+        ok = 0;
+    }
+    if (!ok && *status == 0)
+        *status = 1;
+    return ok;
+}
+
 } // namespace
 
 int host_start(int mode, const HostOptions* options, const KeyScript* keys, const WindowBackend* backend,
@@ -200,7 +256,11 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys, cons
     std::snprintf(state_path, sizeof state_path, "%s", run.options.state_path ? run.options.state_path : "");
     std::snprintf(record_path, sizeof record_path, "%s",
                   run.options.record_path ? run.options.record_path : "");
+    std::snprintf(speaker_log_path, sizeof speaker_log_path, "%s",
+                  run.options.speaker_log_path ? run.options.speaker_log_path : "");
+    std::snprintf(audio_path, sizeof audio_path, "%s", run.options.audio_path ? run.options.audio_path : "");
     speaker_log_count = 0;
+    speaker_log_lost = 0;
     text_capture_len = 0;
     text_capture[0] = 0;
     if (record_path[0]) {
@@ -239,6 +299,7 @@ void host_end_run(int how)
         if (status == 0)
             status = 1;
     }
+    write_speaker_files(&status);
     if (run.record) {
         std::fclose(run.record);
         run.record = nullptr;
@@ -271,6 +332,17 @@ void host_live_key(uint16_t key)
 int64_t host_now_units()
 {
     return run.now;
+}
+
+int host_speaker_log(const HostSpeakerEvent** events)
+{
+    *events = speaker_log;
+    return speaker_log_count;
+}
+
+int host_speaker_log_full()
+{
+    return speaker_log_lost;
 }
 
 int host_exit_status(int how)
@@ -364,8 +436,10 @@ void host_speaker(uint16_t divisor)
     run.speaker = divisor;
     if (run.mode == host_mode_window && run.backend && run.backend->speaker)
         run.backend->speaker(divisor, run.now);
-    if (run.mode == host_mode_test && speaker_log_count < speaker_log_cap)
-        speaker_log[speaker_log_count++] = TestSpeakerEvent{run.now, divisor};
+    if (speaker_log_count < host_speaker_log_cap)
+        speaker_log[speaker_log_count++] = HostSpeakerEvent{run.now, divisor};
+    else
+        speaker_log_lost = 1;
 }
 
 void host_text_mode()
@@ -459,6 +533,5 @@ uint16_t test_host_speaker()
 
 int test_host_speaker_log(const TestSpeakerEvent** events)
 {
-    *events = speaker_log;
-    return speaker_log_count;
+    return host_speaker_log(events);
 }

@@ -24,8 +24,10 @@ struct HostOptions {
     const char* record_path;
     const char* shots_dir;
     const char* state_path;
-    int64_t tick_limit; // 0: none
-    int scale;          // 0: choose
+    const char* speaker_log_path; // text log of the speaker's switchings
+    const char* audio_path;       // the speaker's sound as a WAV file
+    int64_t tick_limit;           // 0: none
+    int scale;                    // 0: choose
     int headless;
     int fullscreen;
     int mute;
@@ -97,6 +99,19 @@ void host_live_key(uint16_t key);
 
 // The virtual clock in 1/64 ticks since the start of the run.
 int64_t host_now_units();
+
+// One switching of the speaker: when, and the divisor of 1193182 Hz (0 off).
+struct HostSpeakerEvent {
+    int64_t units; // virtual time in 1/64 ticks
+    uint16_t divisor;
+};
+
+// Every switching of the speaker since the run started, in time order, on
+// any host. Returns the count; the log holds host_speaker_log_cap of them,
+// and host_speaker_log_full() says when later ones were lost.
+constexpr int host_speaker_log_cap = 1 << 18;
+int host_speaker_log(const HostSpeakerEvent** events);
+int host_speaker_log_full();
 
 // Exit status of a way of ending.
 int host_exit_status(int how);

@@ -17,8 +17,8 @@ namespace {
 
 const char usage_text[] =
     "usage: golvantrix [--dir DIR] [--headless] [--keys FILE] [--record FILE] [--shots DIR]\n"
-    "                  [--state FILE] [--tick-limit N] [--scale N] [--fullscreen] [--mute]\n"
-    "                  [--help] [--version]\n"
+    "                  [--state FILE] [--speaker-log FILE] [--audio FILE.wav] [--tick-limit N]\n"
+    "                  [--scale N] [--fullscreen] [--mute] [--help] [--version]\n"
     "\n"
     "  --dir DIR        game directory: courses, setup.zq, courses.zq, score.zq, saved games\n"
     "                   (default: the current directory)\n"
@@ -27,6 +27,9 @@ const char usage_text[] =
     "  --record FILE    write every key the game receives as a key script\n"
     "  --shots DIR      folder for the pictures of 'shot' keys; headless runs also write final.png\n"
     "  --state FILE     write a JSON summary of the game when the run ends\n"
+    "  --speaker-log FILE  write every start and stop of the speaker with its tick and divisor\n"
+    "  --audio FILE.wav    write the speaker's sound as a mono 44.1 kHz 16-bit WAV file\n"
+    "                   (both when the run ends; headless runs too)\n"
     "  --tick-limit N   stop after N ticks (1/70 s) of game time\n"
     "  --scale N        window size: N times 640 by 480\n"
     "  --fullscreen     start in full screen (Alt+Enter switches)\n"
@@ -161,6 +164,10 @@ int parse_command_line(int argc, char** argv, HostOptions* o, char* error, unsig
             ok = take(&o->shots_dir);
         else if (name == "--state")
             ok = take(&o->state_path);
+        else if (name == "--speaker-log")
+            ok = take(&o->speaker_log_path);
+        else if (name == "--audio")
+            ok = take(&o->audio_path);
         else if (name == "--headless")
             ok = flag(&o->headless);
         else if (name == "--fullscreen")
@@ -252,6 +259,14 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
     }
     if (options.state_path && !parent_dir_exists(options.state_path)) {
         std::snprintf(error, sizeof error, "no folder for the state file '%s'", options.state_path);
+        return fail(error);
+    }
+    if (options.speaker_log_path && !parent_dir_exists(options.speaker_log_path)) {
+        std::snprintf(error, sizeof error, "no folder for the speaker log '%s'", options.speaker_log_path);
+        return fail(error);
+    }
+    if (options.audio_path && !parent_dir_exists(options.audio_path)) {
+        std::snprintf(error, sizeof error, "no folder for the audio file '%s'", options.audio_path);
         return fail(error);
     }
     int mode = options.headless ? host_mode_headless : host_mode_window;

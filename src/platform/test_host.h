@@ -8,10 +8,9 @@
 
 #include <cstdint>
 
-struct TestSpeakerEvent {
-    int64_t units;    // virtual time in 1/64 ticks
-    uint16_t divisor; // 0: off
-};
+#include "platform/host_control.h"
+
+using TestSpeakerEvent = HostSpeakerEvent;
 
 void test_host_reset();
 // A key answering the screen (plain key of a script).

@@ -20,7 +20,7 @@
 #include "setup/new_game.h"
 #include "shot/aim.h"
 #include "shot/ball.h"
-#include "shot/shot_loop.h"
+#include "turn/shot_loop.h"
 #include "shot/wind.h"
 #include "sound/tones.h"
 

@@ -161,3 +161,15 @@ void draw_status_panel()
     if (!game.green_view)
         draw_wind();
 }
+
+void clear_message_box()
+{
+    constexpr uint16_t message_place = 50 * 80 + 60;
+    constexpr uint16_t message_box_bytes = 18;
+    constexpr uint16_t message_box_rows = 8;
+    constexpr uint8_t message_box_colour = 11;
+    set_fill_colour(message_box_colour);
+    fill_block(static_cast<uint16_t>(page_state.show_start + message_place), message_box_bytes, 80,
+               message_box_rows);
+    end_fill_colour();
+}

@@ -10,6 +10,10 @@ constexpr uint16_t panel_upper_marker = 14 * 80 + 1;
 constexpr uint16_t panel_lower_marker = 24 * 80 + 1;
 
 void draw_status_panel();
+
+// Paints the message box (row 50, byte 60, 18 bytes by 8 rows) of the shown
+// page in its colour, removing "great shot" and "out of bounds".
+void clear_message_box();
 // The hole numbers 1..18 and "total" over the columns of the score rows;
 // place is the page offset of byte 0 of the line, whose rows start at byte 2.
 void draw_score_header(uint16_t place, uint8_t colour);

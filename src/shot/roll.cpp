@@ -16,7 +16,7 @@
 #include "shot/ball.h"
 #include "shot/clubs.h"
 #include "shot/flight.h"
-#include "shot/shot_loop.h"
+#include "shot/panel.h"
 #include "shot/wind.h"
 #include "sound/tones.h"
 

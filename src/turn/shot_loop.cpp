@@ -1,4 +1,4 @@
-#include "shot/shot_loop.h"
+#include "turn/shot_loop.h"
 
 #include "core/game_state.h"
 #include "core/keys.h"
@@ -29,9 +29,6 @@ namespace {
 constexpr int16_t refusal_frequency = 120;
 constexpr uint16_t refusal_ticks = 4;
 constexpr uint16_t message_place = 50 * 80 + 60;
-constexpr uint16_t message_box_bytes = 18;
-constexpr uint16_t message_box_rows = 8;
-constexpr uint8_t message_box_colour = 11;
 constexpr uint8_t message_plane = 1;
 constexpr int16_t message_ticks = 120;
 constexpr const char* score_file_name = "score.zq";
@@ -299,14 +296,6 @@ void complete_shot()
 void refusal_tone()
 {
     play_tone(refusal_frequency, refusal_ticks);
-}
-
-void clear_message_box()
-{
-    set_fill_colour(message_box_colour);
-    fill_block(static_cast<uint16_t>(page_state.show_start + message_place), message_box_bytes, 80,
-               message_box_rows);
-    end_fill_colour();
 }
 
 void next_ball_colour()

@@ -10,7 +10,7 @@
 #include "scene/hole_map.h"
 #include "shot/meter.h"
 #include "shot/panel.h"
-#include "shot/shot_loop.h"
+#include "turn/shot_loop.h"
 #include "shot/turn_fixture.h"
 #include "sound/tones.h"
 

@@ -49,10 +49,6 @@ void complete_shot();
 // The low beep for a key that does nothing here.
 void refusal_tone();
 
-// Paints the message box (row 50, byte 60, 18 bytes by 8 rows) of the shown
-// page in its colour, removing "great shot" and "out of bounds".
-void clear_message_box();
-
 // The current player's ball one colour on (15 wraps to 0), shown in the
 // panel's marker and on the ball.
 void next_ball_colour();

@@ -31,7 +31,15 @@ struct Reader {
 
 int is_space(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A byte no key script holds: NUL and the control bytes other than the
+// white space above (form feed and vertical tab included).
+int is_stray_control(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F;
 }
 
 // Next token into tok; 0 at the end. A token longer than the buffer is cut
@@ -79,17 +87,20 @@ void printable(const char* tok, char* out, size_t cap)
 }
 
 // "12", "12.5", ".25", "0.015625": ticks in 1/64 units. 1 on success; 2 when
-// the number is fine but not a whole number of 1/64 ticks; 0 when it is no
-// number at all.
+// the number is fine but not a whole number of 1/64 ticks; 3 when it is far
+// too large for any script; 0 when it is no number at all.
 int parse_ticks(const char* s, int64_t* units)
 {
     const char* p = s;
     int64_t whole = 0;
     int whole_digits = 0;
+    int huge = 0;
     while (*p >= '0' && *p <= '9') {
-        if (++whole_digits > 9)
-            return 0;
-        whole = whole * 10 + (*p++ - '0');
+        if (++whole_digits > 12)
+            huge = 1; // read on: it may still be no number
+        else
+            whole = whole * 10 + (*p - '0');
+        ++p;
     }
     int64_t frac = 0;
     int64_t scale = 1;
@@ -113,6 +124,8 @@ int parse_ticks(const char* s, int64_t* units)
     }
     if (*p)
         return 0;
+    if (huge)
+        return 3;
     if ((frac * units_per_tick) % scale != 0)
         return 2;
     *units = whole * units_per_tick + frac * units_per_tick / scale;
@@ -160,6 +173,25 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
     out->count = 0;
     out->shot_count = 0;
     out->trailing_shot = -1;
+    // The whole text first, comments included: a stray byte says the file is
+    // not what it seems, and a NUL would otherwise cut a token short.
+    int32_t byte_line = 1;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] == '\n')
+            ++byte_line;
+        else if (is_stray_control(text[i])) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == 0)
+                std::snprintf(error, error_cap, "%s:%d: a NUL byte (a key script is text)", label, byte_line);
+            else
+                std::snprintf(error, error_cap, "%s:%d: control byte 0x%02X (a key script is text)", label,
+                              byte_line, c);
+            out->count = 0;
+            out->shot_count = 0;
+            out->trailing_shot = -1;
+            return 0;
+        }
+    }
     Reader r{text, length, 0, 1};
     char tok[token_cap];
     char arg[token_cap];
@@ -192,7 +224,7 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
 
 #define FAIL(...)                                                                                            \
     do {                                                                                                     \
-        char what_[160];                                                                                     \
+        char what_[256];                                                                                     \
         std::snprintf(what_, sizeof what_, __VA_ARGS__);                                                     \
         std::snprintf(error, error_cap, "%s:%d: %s", label, line, what_);                                    \
         return 0;                                                                                            \
@@ -241,8 +273,16 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
                     FAIL("'%s' needs a number of ticks, not '%s'", word, shown);
                 if (got == 2)
                     FAIL("'%s %s' is not a whole number of 1/64 ticks", word, shown);
+                int too_far = got == 3;
                 if (have_wait || have_at)
                     FAIL("two of 'wait'/'at' before one key");
+                if (is_wait && (too_far || units > keyscript_time_max))
+                    FAIL("'wait %s' is more than an hour of game time (at most %lld ticks)", shown,
+                         static_cast<long long>(keyscript_time_max / units_per_tick));
+                if (is_at && (too_far || units - (last_at < 0 ? 0 : last_at) > keyscript_time_max))
+                    FAIL("'at %s' is more than an hour of game time after %s (at most %lld ticks later)", shown,
+                         last_at < 0 ? "the start" : "the 'at' before it",
+                         static_cast<long long>(keyscript_time_max / units_per_tick));
                 if (is_wait) {
                     have_wait = 1;
                     wait_units = units;

@@ -10,7 +10,10 @@
 //   shot NAME        write the shown page as NAME.png as the next key arrives
 //
 // Times are ticks with an optional decimal fraction that must be a whole
-// number of 1/64 ticks (0.5, 12.015625).
+// number of 1/64 ticks (0.5, 12.015625). A wait, and the step from one 'at'
+// to the next, is at most an hour of game time, so that no script can hold a
+// run up for longer. A script is text: a NUL or any control byte other than
+// tab, carriage return and line feed makes it unreadable.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +23,10 @@ constexpr int64_t units_per_tick = 64; // the virtual clock's resolution
 constexpr int keyscript_max_keys = 100000;
 constexpr int keyscript_max_shots = 4096;
 constexpr int keyscript_name_bytes = 64;
+constexpr int64_t keyscript_time_max = 3600 * 70 * units_per_tick; // an hour of game time
+// The largest key script read: a recording of the most keys a script holds,
+// with room for comments.
+constexpr size_t keyscript_text_max = 8u << 20;
 
 constexpr uint8_t script_plain = 0; // answers the screen (after its wait)
 constexpr uint8_t script_at = 1;    // arrives at a fixed virtual time

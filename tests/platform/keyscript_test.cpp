@@ -59,7 +59,7 @@ TEST(KeyScript, ShotAfterTheLastKeyIsKeptForTheEnd)
 TEST(KeyScript, MistakesNameFileAndLine)
 {
     const struct {
-        const char* text;
+        std::string text;
         const char* message;
     } cases[] = {
         {"a\n\n  Foo", "k.txt:3: unknown key 'Foo'"},
@@ -77,7 +77,21 @@ TEST(KeyScript, MistakesNameFileAndLine)
         {"shot a shot b c", "k.txt:1: two shots before one key"},
         {"key 0", "k.txt:1: 'key' needs a code 1..255, not '0'"},
         {"key 256", "k.txt:1: 'key' needs a code 1..255, not '256'"},
-        {"a \x01", "k.txt:1: unknown key '?'"},
+        // Bytes a text never holds, wherever they are: a NUL would cut a token.
+        {"a \x01", "k.txt:1: control byte 0x01 (a key script is text)"},
+        {std::string("a\nEsc\0garbage\n", 14), "k.txt:2: a NUL byte (a key script is text)"},
+        {"a\n# \x1B[2J\n", "k.txt:2: control byte 0x1B (a key script is text)"},
+        {"a\fb", "k.txt:1: control byte 0x0C (a key script is text)"},
+        // No key may keep a run waiting more than an hour of game time.
+        {"wait 999999999 a", "k.txt:1: 'wait 999999999' is more than an hour of game time (at most 252000 ticks)"},
+        {"wait 99999999999999999999 a",
+         "k.txt:1: 'wait 99999999999999999999' is more than an hour of game time (at most 252000 ticks)"},
+        {"at 252000.015625 a",
+         "k.txt:1: 'at 252000.015625' is more than an hour of game time after the start (at most 252000 ticks "
+         "later)"},
+        {"at 252000 a at 504000 b at 504001.5 c at 756002 d",
+         "k.txt:1: 'at 756002' is more than an hour of game time after the 'at' before it (at most 252000 ticks "
+         "later)"},
         {"\xC3\xA9", "k.txt:1: unknown key '?"
                      "?'"},
     };
@@ -93,7 +107,7 @@ TEST(KeyScript, MistakesNameFileAndLine)
 
 TEST(KeyScript, TimesAndKeysWrittenByARecordingReadBackExactly)
 {
-    const int64_t times[] = {0, 1, 63, 64, 65, 700 * 64 + 32, 123456789};
+    const int64_t times[] = {0, 1, 63, 64, 65, 700 * 64 + 32, keyscript_time_max - 1, keyscript_time_max};
     for (int64_t t : times) {
         for (uint16_t key :
              {uint16_t('a'), uint16_t('#'), uint16_t(' '), uint16_t(13), uint16_t(0xCF), uint16_t(200)}) {

@@ -1,4 +1,7 @@
 #include "app/main_flow.h"
+
+#include <cstdio>
+
 #include "app/turn_order.h"
 #include "core/game_state.h"
 #include "core/keys.h"
@@ -10,6 +13,7 @@
 #include "display/text.h"
 #include "display/video.h"
 #include "opening/opening.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "records/leader_board.h"
 #include "scene/camera.h"
@@ -80,6 +84,13 @@ void unable_to_access()
     }
     course[n] = 0;
     draw_text(80 * 80 + 27, course, 14);
+    // The screen goes as the game ends; the player is told where it looked.
+    char text[2 * file_path_max];
+    std::snprintf(text, sizeof text,
+                  "unable to access the course '%s': no hole file of it could be read in '%s/%s' or in the game "
+                  "directory '%s'",
+                  course, files_game_dir(), course, files_game_dir());
+    host_report_problem(text);
     pause_ticks(message_pause_ticks);
     game.game_over = 1;
 }

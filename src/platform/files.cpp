@@ -4,16 +4,118 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr size_t path_max = 4096;
-char game_dir[path_max] = ".";
+char game_dir[file_path_max] = ".";
+
+// What a temporary name adds to the target's name: ".tmp" and six letters.
+constexpr size_t temp_suffix = 10;
+// A temporary name keeps at most this much of the target's name, so that it
+// fits where the target's name does.
+constexpr size_t temp_base_max = 200;
+
+void say(char* reason, size_t cap, const char* text)
+{
+    if (reason && cap > 0)
+        std::snprintf(reason, cap, "%s", text);
+}
+
+void say_errno(char* reason, size_t cap, int error)
+{
+    say(reason, cap, std::strerror(error));
+}
+
+// Why a file of this type cannot be read or replaced.
+const char* type_reason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device";
+    if (S_ISFIFO(mode))
+        return "it is a FIFO";
+    if (S_ISSOCK(mode))
+        return "it is a socket";
+    if (S_ISLNK(mode))
+        return "it is a symbolic link";
+    return "it is not a regular file";
+}
+
+int path_fits(const char* path, size_t room, char* reason, size_t cap)
+{
+    if (!path || !*path) {
+        say(reason, cap, "the path is empty");
+        return 0;
+    }
+    size_t len = strnlen(path, file_path_max);
+    if (len + room >= file_path_max) {
+        if (reason && cap > 0)
+            std::snprintf(reason, cap, "the path is longer than %zu bytes", file_path_max - 1 - room);
+        return 0;
+    }
+    return 1;
+}
+
+char fixed_letters[7]; // for tests: the letters of the next temporary names
+
+// Six letters nobody can guess, for a temporary name.
+void random_letters(char* out)
+{
+    if (fixed_letters[0]) {
+        std::memcpy(out, fixed_letters, 6);
+        return;
+    }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // No entropy yet: the clock and the process still make a fresh name,
+        // and O_EXCL keeps a guessed one harmless.
+        static unsigned counter = 0;
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        unsigned long v = static_cast<unsigned long>(ts.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 20) ^
+                          (++counter * 2654435761ul);
+        for (unsigned char& b : bytes) {
+            b = static_cast<unsigned char>(v);
+            v = v * 6364136223846793005ul + 1442695040888963407ul;
+            b ^= static_cast<unsigned char>(v >> 56);
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        out[i] = letters[bytes[i] % (sizeof letters - 1)];
+}
+
+// Creates the temporary file named temp, whose last ten characters (from
+// suffix) are ".tmp" and six letters made here. O_EXCL with O_NOFOLLOW:
+// whatever already stands at that name, a link above all, is never opened or
+// followed. The descriptor, or -1 with the reason and temp emptied.
+int open_temp(char* temp, char* suffix, char* reason, size_t cap)
+{
+    std::memcpy(suffix, ".tmp", 4);
+    suffix[10] = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        random_letters(suffix + 4);
+        int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            say_errno(reason, cap, errno);
+            temp[0] = 0;
+            return -1;
+        }
+    }
+    say(reason, cap, "no temporary file could be made beside it");
+    temp[0] = 0;
+    return -1;
+}
 
 // Builds the host path of a game file name: separators mapped, each part
 // matched without regard to case against what is on disk. When a part does
@@ -72,13 +174,253 @@ int resolve(const char* name, char* out, size_t cap)
 
 } // namespace
 
-int files_set_game_dir(const char* dir)
+// ---- writing ----
+
+int file_target_ok(const char* path, char* reason, size_t cap)
 {
-    if (!dir || !*dir || std::strlen(dir) + 1 > sizeof game_dir)
+    if (!path_fits(path, temp_suffix, reason, cap))
+        return 0;
+    size_t len = std::strlen(path);
+    if (path[len - 1] == '/') {
+        say(reason, cap, "the path names a folder");
+        return 0;
+    }
+    struct stat st;
+    if (lstat(path, &st) != 0) {
+        if (errno == ENOENT)
+            return 1; // a new file
+        say_errno(reason, cap, errno);
+        return 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        say(reason, cap, type_reason(st.st_mode));
+        return 0;
+    }
+    return 1;
+}
+
+int file_writer_open(FileWriter* w, const char* path, char* reason, size_t cap)
+{
+    w->fd = -1;
+    w->error = 0;
+    w->mode = 0644;
+    w->path[0] = 0;
+    w->temp[0] = 0;
+    if (!file_target_ok(path, reason, cap))
+        return 0;
+    size_t len = std::strlen(path);
+    std::memcpy(w->path, path, len + 1);
+
+    // The temporary file: the target's folder, a part of its name, a suffix
+    // nobody can guess.
+    const char* slash = std::strrchr(path, '/');
+    size_t base_at = slash ? static_cast<size_t>(slash - path) + 1 : 0;
+    size_t base_len = len - base_at;
+    if (base_len > temp_base_max)
+        base_len = temp_base_max;
+    std::memcpy(w->temp, path, base_at + base_len);
+    char* suffix = w->temp + base_at + base_len;
+
+    // A file that is replaced keeps its permissions when they are tighter.
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISREG(st.st_mode))
+        w->mode = static_cast<int>(st.st_mode & 0644);
+
+    w->fd = open_temp(w->temp, suffix, reason, cap);
+    if (w->fd < 0)
+        return 0;
+    if (w->mode != 0644 && fchmod(w->fd, static_cast<mode_t>(w->mode)) != 0) {
+        say_errno(reason, cap, errno);
+        file_writer_abandon(w);
+        return 0;
+    }
+    return 1;
+}
+
+int file_writer_put(FileWriter* w, const void* data, size_t length)
+{
+    if (w->fd < 0 || w->error)
+        return 0;
+    const char* p = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = write(w->fd, p + done, length - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            w->error = errno;
+            return 0;
+        }
+        if (n == 0) {
+            w->error = EIO;
+            return 0;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 1;
+}
+
+int file_writer_commit(FileWriter* w, char* reason, size_t cap)
+{
+    if (w->fd < 0) {
+        say(reason, cap, "it was never opened");
+        return 0;
+    }
+    if (!w->error && fsync(w->fd) != 0)
+        w->error = errno;
+    if (close(w->fd) != 0 && !w->error)
+        w->error = errno;
+    w->fd = -1;
+    if (w->error) {
+        say_errno(reason, cap, w->error);
+        file_writer_abandon(w);
+        return 0;
+    }
+    // What stands at the target may have changed while the file was written:
+    // the rename replaces a regular file or nothing.
+    if (!file_target_ok(w->path, reason, cap)) {
+        file_writer_abandon(w);
+        return 0;
+    }
+    if (rename(w->temp, w->path) != 0) {
+        say_errno(reason, cap, errno);
+        file_writer_abandon(w);
+        return 0;
+    }
+    w->temp[0] = 0;
+    return 1;
+}
+
+void file_writer_abandon(FileWriter* w)
+{
+    if (w->fd >= 0)
+        close(w->fd);
+    w->fd = -1;
+    if (w->temp[0])
+        unlink(w->temp);
+    w->temp[0] = 0;
+}
+
+int file_write_path(const char* path, const void* data, size_t length, char* reason, size_t cap)
+{
+    FileWriter w;
+    if (!file_writer_open(&w, path, reason, cap))
+        return 0;
+    file_writer_put(&w, data, length);
+    return file_writer_commit(&w, reason, cap);
+}
+
+int file_folder_writable(const char* path, char* reason, size_t cap)
+{
+    if (!path_fits(path, 1 + temp_base_max + temp_suffix, reason, cap))
         return 0;
     struct stat st;
-    if (stat(dir, &st) != 0 || !S_ISDIR(st.st_mode))
+    if (stat(path, &st) != 0) {
+        say_errno(reason, cap, errno);
         return 0;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        say(reason, cap, "it is not a folder");
+        return 0;
+    }
+    char probe[file_path_max];
+    int n = std::snprintf(probe, sizeof probe, "%s/.golvantrix", path);
+    int fd = open_temp(probe, probe + n, reason, cap);
+    if (fd < 0)
+        return 0;
+    close(fd);
+    unlink(probe);
+    return 1;
+}
+
+int file_same(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    if (!a || !b || stat(a, &sa) != 0 || stat(b, &sb) != 0)
+        return 0;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// ---- reading ----
+
+int file_read_path(const char* path, char* buf, size_t cap, size_t* length, char* reason, size_t reason_cap)
+{
+    if (!path_fits(path, 0, reason, reason_cap))
+        return 0;
+    // Without waiting: a FIFO opened for reading would block until a writer
+    // came. Only a regular file is read, so the flag changes nothing else.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        say_errno(reason, reason_cap, errno);
+        return 0;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        say_errno(reason, reason_cap, errno);
+        close(fd);
+        return 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        say(reason, reason_cap, type_reason(st.st_mode));
+        close(fd);
+        return 0;
+    }
+    auto too_large = [&]() {
+        if (reason && reason_cap > 0)
+            std::snprintf(reason, reason_cap, "it is larger than %zu bytes", cap);
+        close(fd);
+        return 0;
+    };
+    if (static_cast<unsigned long long>(st.st_size) > cap)
+        return too_large();
+    size_t got = 0;
+    for (;;) {
+        // One byte past cap tells a file that grew since fstat.
+        char extra;
+        char* into = got < cap ? buf + got : &extra;
+        size_t want = got < cap ? cap - got : 1;
+        ssize_t r = read(fd, into, want);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            say_errno(reason, reason_cap, errno);
+            close(fd);
+            return 0;
+        }
+        if (r == 0)
+            break;
+        if (got >= cap)
+            return too_large();
+        got += static_cast<size_t>(r);
+    }
+    close(fd);
+    *length = got;
+    return 1;
+}
+
+void files_fix_temp_letters(const char* six)
+{
+    std::snprintf(fixed_letters, sizeof fixed_letters, "%s", six && std::strlen(six) == 6 ? six : "");
+}
+
+// ---- the game's files ----
+
+int files_set_game_dir(const char* dir, char* reason, size_t cap)
+{
+    if (!path_fits(dir, 1 + temp_base_max + temp_suffix, reason, cap))
+        return 0;
+    struct stat st;
+    if (stat(dir, &st) != 0) {
+        if (errno == ENOENT)
+            say(reason, cap, "it does not exist");
+        else
+            say_errno(reason, cap, errno);
+        return 0;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        say(reason, cap, "it is not a folder");
+        return 0;
+    }
     std::snprintf(game_dir, sizeof game_dir, "%s", dir);
     return 1;
 }
@@ -120,78 +462,71 @@ int file_name_safe(const char* name)
 
 int file_read_all(const char* name, char* buf, size_t cap, size_t* length)
 {
-    char path[path_max];
+    char path[file_path_max];
     if (!resolve(name, path, sizeof path))
         return 0;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return 0;
-    }
-    size_t got = 0;
-    for (;;) {
-        if (got == cap) {
-            char extra;
-            ssize_t more = read(fd, &extra, 1);
-            close(fd);
-            if (more != 0)
-                return 0; // larger than the caller can hold
-            break;
-        }
-        ssize_t r = read(fd, buf + got, cap - got);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            close(fd);
-            return 0;
-        }
-        if (r == 0) {
-            close(fd);
-            break;
-        }
-        got += static_cast<size_t>(r);
-    }
-    *length = got;
-    return 1;
+    return file_read_path(path, buf, cap, length, nullptr, 0);
 }
 
 int file_write_all(const char* name, const char* data, size_t length)
 {
-    char path[path_max];
+    char path[file_path_max];
     if (!resolve(name, path, sizeof path))
         return 0;
-    return host_path_write_all(path, data, length);
+    return file_write_path(path, data, length, nullptr, 0);
 }
 
 int host_path_write_all(const char* path, const char* data, size_t length)
 {
-    if (!path || !*path || std::strlen(path) >= path_max)
-        return 0;
-    char temp[path_max + 16];
-    std::snprintf(temp, sizeof temp, "%s.tmpXXXXXX", path);
-    int fd = mkstemp(temp);
-    if (fd < 0)
-        return 0;
-    size_t done = 0;
-    while (done < length) {
-        ssize_t w = write(fd, data + done, length - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
+    return file_write_path(path, data, length, nullptr, 0);
+}
+
+// ---- messages ----
+
+const char* text_for_terminal(const char* text, char* out, size_t cap)
+{
+    if (cap == 0)
+        return out;
+    size_t n = 0;
+    auto fits = [&](size_t more) { return n + more + 4 < cap; }; // room for "..." and the zero
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p) {
+        unsigned char c = *p;
+        // The length of a well-formed UTF-8 sequence at p, 0 if it is none.
+        size_t seq = 0;
+        if (c >= 0x20 && c < 0x7F) {
+            seq = 1;
+        } else if (c >= 0xC2 && c <= 0xF4) {
+            size_t want = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            size_t k = 1;
+            while (k < want && (p[k] & 0xC0) == 0x80)
+                ++k;
+            unsigned second = p[1];
+            int overlong = (c == 0xE0 && second < 0xA0) || (c == 0xF0 && second < 0x90) ||
+                           (c == 0xF4 && second > 0x8F) || (c == 0xED && second > 0x9F);
+            // U+0080..U+009F are control characters too.
+            int c1 = c == 0xC2 && second < 0xA0;
+            if (k == want && !overlong && !c1)
+                seq = want;
         }
-        done += static_cast<size_t>(w);
+        if (seq) {
+            if (!fits(seq))
+                break;
+            std::memcpy(out + n, p, seq);
+            n += seq;
+            p += seq;
+        } else {
+            if (!fits(4))
+                break;
+            std::snprintf(out + n, cap - n, "\\x%02X", c);
+            n += 4;
+            ++p;
+        }
     }
-    int ok = done == length && fsync(fd) == 0;
-    fchmod(fd, 0644);
-    if (close(fd) != 0)
-        ok = 0;
-    if (ok && rename(temp, path) != 0)
-        ok = 0;
-    if (!ok)
-        unlink(temp);
-    return ok;
+    if (*p) {
+        std::memcpy(out + n, "...", 3);
+        n += 3;
+    }
+    out[n] = 0;
+    return out;
 }

@@ -1,28 +1,94 @@
-// The game's files: every one lives in the game directory or a course folder
-// below it. Names are matched without regard to case, the DOS separator '\'
+// Files: the one way this program reads and writes them.
+//
+// Every write goes to a new temporary file beside the target, created so that
+// nothing already standing at its name (a planted link, say) is ever opened,
+// and takes the target's place by a rename only when every byte and the close
+// succeeded. Only a missing file or a regular file is ever replaced: a folder,
+// device, FIFO, socket or symbolic link standing at the target is refused and
+// left as it is. Paths are never cut short: one that does not fit is refused.
+//
+// Every read opens without waiting (a FIFO cannot hold the program up), takes
+// regular files only, and reads at most a size the caller states for the kind
+// of file, saying so when a file is larger.
+//
+// The game's own files live in the game directory or a course folder below
+// it. Their names are matched without regard to case, the DOS separator '\'
 // is taken as a folder separator, and a name that could reach outside the
-// game directory is refused. Writes go to a temporary file that is renamed
-// over the old one, so a failed write never leaves a damaged file behind.
+// game directory is refused.
 #pragma once
 
 #include <cstddef>
 
-// Sets the game directory (default: the current directory). 1 on success.
-int files_set_game_dir(const char* dir);
+// The longest path, its terminating zero included.
+constexpr size_t file_path_max = 4096;
+// Room for the reasons the functions below give.
+constexpr size_t file_reason_bytes = 128;
+
+// A file being written. Bytes go to the temporary file; commit puts it in
+// place, abandon (or any failure) removes it and leaves the target untouched.
+struct FileWriter {
+    int fd;          // -1 when closed
+    int error;       // the first failure (errno), 0 while all is well
+    int mode;        // permission bits the finished file gets
+    char path[file_path_max];
+    char temp[file_path_max];
+};
+
+// 1 when a file may be written at path: the path fits, and what stands there
+// now (if anything) is a regular file. Otherwise 0 with the reason ("it is a
+// folder", ...) in reason. The folder itself is tried by file_writer_open.
+int file_target_ok(const char* path, char* reason, size_t reason_cap);
+
+// Starts writing path. 1 on success; 0 with the reason, nothing created.
+int file_writer_open(FileWriter* w, const char* path, char* reason, size_t reason_cap);
+// Appends bytes. 0 once anything has failed (the rest is not written).
+int file_writer_put(FileWriter* w, const void* data, size_t length);
+// Flushes, closes and renames over the target. 1 on success; 0 with the
+// reason, the temporary file removed and the target as it was.
+int file_writer_commit(FileWriter* w, char* reason, size_t reason_cap);
+// Drops what was written; the target stays as it was.
+void file_writer_abandon(FileWriter* w);
+
+// Writes a whole file at a host path through a FileWriter. 1 on success.
+int file_write_path(const char* path, const void* data, size_t length, char* reason, size_t reason_cap);
+
+// Reads a whole regular file at a host path into buf, at most cap bytes.
+// 1 on success; 0 with the reason when it cannot be opened, is no regular
+// file, or is larger than cap ("it is larger than N bytes").
+int file_read_path(const char* path, char* buf, size_t cap, size_t* length, char* reason, size_t reason_cap);
+
+// 1 when a folder exists at path and a file can be made in it (tried by
+// making and removing one); 0 with the reason.
+int file_folder_writable(const char* path, char* reason, size_t reason_cap);
+
+// 1 when both paths name the same existing file.
+int file_same(const char* a, const char* b);
+
+// For tests: the temporary names made from now on end in ".tmp" and these six
+// letters instead of random ones (null gives random ones again).
+void files_fix_temp_letters(const char* six);
+
+// Sets the game directory (default: the current directory). 1 on success;
+// 0 with the reason ("it does not exist", "it is not a folder", ...).
+int files_set_game_dir(const char* dir, char* reason = nullptr, size_t reason_cap = 0);
 const char* files_game_dir();
 
 // 1 when name is a safe relative name: no absolute path, no "..", no empty
 // part, only printable characters.
 int file_name_safe(const char* name);
 
-// Reads the whole file into buf (at most cap bytes). 1 on success; 0 when the
-// name is refused, the file is missing or unreadable, or larger than cap.
+// Reads a game file into buf (at most cap bytes). 1 on success; 0 when the
+// name is refused, the file is missing, no regular file, or larger than cap.
 int file_read_all(const char* name, char* buf, size_t cap, size_t* length);
 
-// Replaces the file with data, through a temporary file and a rename. 1 on
-// success; 0 leaves the old file as it was.
+// Replaces a game file with data. 1 on success; 0 leaves the old file as it
+// was.
 int file_write_all(const char* name, const char* data, size_t length);
 
-// Writes a file at a host path named on the command line (not a game file),
-// whole or not at all, through a temporary file in the same folder.
+// Writes a file at a host path named on the command line (not a game file).
 int host_path_write_all(const char* path, const char* data, size_t length);
+
+// A name or other outside text made safe to print on a terminal: control
+// characters (and bytes that are no UTF-8) become \xNN. Always terminated;
+// cut with "..." when out is too small.
+const char* text_for_terminal(const char* text, char* out, size_t cap);

@@ -44,18 +44,21 @@ struct HostRun {
     int live_count;
     int text_screen;
     uint16_t speaker;
-    FILE* record;
-    int ending; // guards against ending twice
+    int recording;   // the recording is open in record_file
+    int write_failed; // an output could not be written: the run fails
+    int problem;      // the game reported that it could not go on
+    int ending;       // guards against ending twice
 };
 
 HostRun run = {};
 const HostGameLink* game_link = nullptr;
 KeyScript script; // the run's keys (copied at start)
-char shots_dir[1024];
-char state_path[1024];
-char record_path[1024];
-char speaker_log_path[1024];
-char audio_path[1024];
+char shots_dir[file_path_max];
+char state_path[file_path_max];
+char record_path[file_path_max];
+char speaker_log_path[file_path_max];
+char audio_path[file_path_max];
+FileWriter record_file;
 
 HostSpeakerEvent speaker_log[host_speaker_log_cap];
 int speaker_log_count = 0;
@@ -63,6 +66,16 @@ int speaker_log_lost = 0;
 char text_capture[text_capture_cap];
 unsigned text_capture_len = 0;
 char test_error[256];
+char test_problem[256];
+
+// An output that could not be written: said at once, and the run fails.
+void output_failed(const char* what, const char* path, const char* reason)
+{
+    char shown[512];
+    std::fprintf(stderr, "golvantrix: cannot write %s '%s': %s\n", what,
+                 text_for_terminal(path, shown, sizeof shown), reason);
+    run.write_failed = 1;
+}
 
 int script_done()
 {
@@ -73,22 +86,38 @@ void write_shot(int32_t index)
 {
     if (index < 0 || index >= script.shot_count || !shots_dir[0])
         return;
-    char path[1200];
+    char path[file_path_max + keyscript_name_bytes + 8];
     std::snprintf(path, sizeof path, "%s/%s.png", shots_dir, script.shot_names[index]);
-    if (!host_write_shown_page_png(path))
-        std::fprintf(stderr, "golvantrix: cannot write %s\n", path);
+    char reason[file_reason_bytes];
+    if (!host_write_shown_page_png(path, reason, sizeof reason))
+        output_failed("the picture", path, reason);
 }
 
 void record_key(uint16_t key)
 {
-    if (!run.record)
+    if (!run.recording || record_file.error)
         return;
     char t[32];
     char k[16];
+    char line[64];
     keyscript_time_text(run.now, t, sizeof t);
     keyscript_key_token(key, k, sizeof k);
-    std::fprintf(run.record, "at %s %s\n", t, k);
-    std::fflush(run.record);
+    int n = std::snprintf(line, sizeof line, "at %s %s\n", t, k);
+    if (!file_writer_put(&record_file, line, static_cast<size_t>(n)))
+        output_failed("the recording", record_path, std::strerror(record_file.error));
+}
+
+// The recording takes its place; a run that dies before this leaves its keys
+// in the temporary file beside it.
+void finish_recording()
+{
+    if (!run.recording)
+        return;
+    run.recording = 0;
+    int had_failed = record_file.error != 0;
+    char reason[file_reason_bytes];
+    if (!file_writer_commit(&record_file, reason, sizeof reason) && !had_failed)
+        output_failed("the recording", record_path, reason);
 }
 
 // A key reaches the keyboard buffer; a full buffer drops it.
@@ -165,68 +194,73 @@ void keys_ran_out()
     // A window keeps waiting for typed keys.
 }
 
-int write_state(int how)
+void write_state(int how)
 {
     static char json[65536];
-    if (!game_link || !game_link->state_json)
-        return 0;
-    unsigned n = game_link->state_json(host_ended_name(how), run.now / units_per_tick, json, sizeof json);
-    if (n == 0)
-        return 0;
-    return host_path_write_all(state_path, json, n);
+    char reason[file_reason_bytes] = "the summary does not fit";
+    unsigned n = 0;
+    if (game_link && game_link->state_json)
+        n = game_link->state_json(host_ended_name(how), run.now / units_per_tick, json, sizeof json);
+    if (n == 0 || !file_write_path(state_path, json, n, reason, sizeof reason))
+        output_failed("the state file", state_path, reason);
 }
 
-int write_speaker_log()
+int copy_path(char* out, size_t cap, const char* path, const char* what, char* error, unsigned error_cap)
+{
+    size_t len = path ? std::strlen(path) : 0;
+    if (len >= cap) {
+        std::snprintf(error, error_cap, "the path of %s is longer than %zu bytes", what, cap - 1);
+        return 0;
+    }
+    std::memcpy(out, path ? path : "", len + 1);
+    return 1;
+}
+
+void write_speaker_log()
 {
     // At most about 30 bytes a line, and the header line.
     const size_t cap = static_cast<size_t>(speaker_log_count) * 40 + 256;
     char* text = static_cast<char*>(std::malloc(cap));
-    if (!text)
-        return 0;
-    size_t n = speaker_log_text(speaker_log, speaker_log_count, text, cap);
-    int ok = n > 0 && host_path_write_all(speaker_log_path, text, n);
+    char reason[file_reason_bytes] = "no memory for it";
+    size_t n = text ? speaker_log_text(speaker_log, speaker_log_count, text, cap) : 0;
+    if (text && n == 0)
+        std::snprintf(reason, sizeof reason, "the log does not fit");
+    if (n == 0 || !file_write_path(speaker_log_path, text, n, reason, sizeof reason))
+        output_failed("the speaker log", speaker_log_path, reason);
     std::free(text);
-    return ok;
 }
 
-int write_audio()
+void write_audio()
 {
     const size_t bytes = speaker_wav_bytes(run.now);
     unsigned char* wav = static_cast<unsigned char*>(std::malloc(bytes));
-    if (!wav)
-        return 0;
-    int ok = speaker_wav_render(speaker_log, speaker_log_count, run.now, wav, bytes) &&
-             host_path_write_all(audio_path, reinterpret_cast<const char*>(wav), bytes);
+    char reason[file_reason_bytes] = "no memory for it";
+    int made = wav && speaker_wav_render(speaker_log, speaker_log_count, run.now, wav, bytes);
+    if (wav && !made)
+        std::snprintf(reason, sizeof reason, "the sound is longer than a WAV file can hold");
+    if (!made || !file_write_path(audio_path, wav, bytes, reason, sizeof reason))
+        output_failed("the audio file", audio_path, reason);
     std::free(wav);
-    return ok;
 }
 
 // The speaker's files; a log that overflowed would tell a wrong story, so
 // neither is written then.
-int write_speaker_files(int* status)
+void write_speaker_files()
 {
     if (!speaker_log_path[0] && !audio_path[0])
-        return 1;
+        return;
     if (speaker_log_lost) {
         std::fprintf(stderr,
                      "golvantrix: the speaker switched more than %d times; no speaker log or audio "
                      "is written\n",
                      host_speaker_log_cap);
-        *status = *status ? *status : 1;
-        return 0;
+        run.write_failed = 1;
+        return;
     }
-    int ok = 1;
-    if (speaker_log_path[0] && !write_speaker_log()) {
-        std::fprintf(stderr, "golvantrix: cannot write the speaker log '%s'\n", speaker_log_path);
-        ok = 0;
-    }
-    if (audio_path[0] && !write_audio()) {
-        std::fprintf(stderr, "golvantrix: cannot write the audio file '%s'\n", audio_path);
-        ok = 0;
-    }
-    if (!ok && *status == 0)
-        *status = 1;
-    return ok;
+    if (speaker_log_path[0])
+        write_speaker_log();
+    if (audio_path[0])
+        write_audio();
 }
 
 } // namespace
@@ -234,8 +268,8 @@ int write_speaker_files(int* status)
 int host_start(int mode, const HostOptions* options, const KeyScript* keys, const WindowBackend* backend,
                char* error, unsigned error_cap)
 {
-    if (run.record)
-        std::fclose(run.record);
+    if (run.recording)
+        file_writer_abandon(&record_file);
     run = HostRun{};
     run.mode = mode;
     run.options = options ? *options : HostOptions{};
@@ -252,26 +286,32 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys, cons
                     sizeof script.shot_names[0] * static_cast<size_t>(keys->shot_count));
         script.trailing_shot = keys->trailing_shot;
     }
-    std::snprintf(shots_dir, sizeof shots_dir, "%s", run.options.shots_dir ? run.options.shots_dir : "");
-    std::snprintf(state_path, sizeof state_path, "%s", run.options.state_path ? run.options.state_path : "");
-    std::snprintf(record_path, sizeof record_path, "%s",
-                  run.options.record_path ? run.options.record_path : "");
-    std::snprintf(speaker_log_path, sizeof speaker_log_path, "%s",
-                  run.options.speaker_log_path ? run.options.speaker_log_path : "");
-    std::snprintf(audio_path, sizeof audio_path, "%s", run.options.audio_path ? run.options.audio_path : "");
+    // Paths are taken whole or refused, never cut.
+    if (!copy_path(shots_dir, sizeof shots_dir - keyscript_name_bytes - 8, run.options.shots_dir,
+                   "the shots folder", error, error_cap) ||
+        !copy_path(state_path, sizeof state_path, run.options.state_path, "the state file", error, error_cap) ||
+        !copy_path(record_path, sizeof record_path, run.options.record_path, "the recording", error,
+                   error_cap) ||
+        !copy_path(speaker_log_path, sizeof speaker_log_path, run.options.speaker_log_path, "the speaker log",
+                   error, error_cap) ||
+        !copy_path(audio_path, sizeof audio_path, run.options.audio_path, "the audio file", error, error_cap))
+        return 0;
     speaker_log_count = 0;
     speaker_log_lost = 0;
     text_capture_len = 0;
     text_capture[0] = 0;
+    test_problem[0] = 0;
     if (record_path[0]) {
-        run.record = std::fopen(record_path, "w");
-        if (!run.record) {
-            std::snprintf(error, error_cap, "cannot write the recording '%.100s': %s", record_path,
-                          std::strerror(errno));
+        char reason[file_reason_bytes];
+        char shown[512];
+        if (!file_writer_open(&record_file, record_path, reason, sizeof reason)) {
+            std::snprintf(error, error_cap, "cannot write the recording '%s': %s",
+                          text_for_terminal(record_path, shown, sizeof shown), reason);
             return 0;
         }
-        std::fprintf(run.record, "# golvantrix key recording: 'at T KEY', T in ticks of 1/70 s\n");
-        std::fflush(run.record);
+        run.recording = 1;
+        static const char heading[] = "# golvantrix key recording: 'at T KEY', T in ticks of 1/70 s\n";
+        file_writer_put(&record_file, heading, sizeof heading - 1);
     }
     if (mode == host_mode_window) {
         if (!backend || !backend->open(&run.options, error, error_cap))
@@ -288,22 +328,20 @@ void host_end_run(int how)
     if (script.trailing_shot >= 0)
         write_shot(script.trailing_shot);
     if (run.mode == host_mode_headless && shots_dir[0]) {
-        char path[1200];
+        char path[file_path_max + 16];
         std::snprintf(path, sizeof path, "%s/final.png", shots_dir);
-        if (!host_write_shown_page_png(path))
-            std::fprintf(stderr, "golvantrix: cannot write %s\n", path);
+        char reason[file_reason_bytes];
+        if (!host_write_shown_page_png(path, reason, sizeof reason))
+            output_failed("the picture", path, reason);
     }
+    if (state_path[0])
+        write_state(how);
+    finish_recording();
     int status = host_exit_status(how);
-    if (state_path[0] && !write_state(how)) {
-        std::fprintf(stderr, "golvantrix: cannot write the state file '%s'\n", state_path);
-        if (status == 0)
-            status = 1;
-    }
-    write_speaker_files(&status);
-    if (run.record) {
-        std::fclose(run.record);
-        run.record = nullptr;
-    }
+    write_speaker_files();
+    // Nothing that failed ends as a success.
+    if (run.write_failed || run.problem)
+        status = run_failed_status;
     if (run.mode == host_mode_window && run.backend && run.backend->close)
         run.backend->close();
     std::fflush(stdout);
@@ -312,13 +350,11 @@ void host_end_run(int how)
 
 void host_quit_now()
 {
-    if (run.record)
-        std::fclose(run.record);
-    run.record = nullptr;
+    finish_recording();
     if (run.backend && run.backend->close)
         run.backend->close();
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(run.write_failed ? run_failed_status : 0);
 }
 
 void host_live_key(uint16_t key)
@@ -365,13 +401,16 @@ const HostGameLink* host_game_link()
     return game_link;
 }
 
-int host_write_shown_page_png(const char* path)
+int host_write_shown_page_png(const char* path, char* reason, size_t reason_cap)
 {
     static uint8_t image[shown_width * shown_height];
-    if (!game_link || !game_link->shown_page)
+    if (!game_link || !game_link->shown_page) {
+        if (reason && reason_cap > 0)
+            std::snprintf(reason, reason_cap, "no picture to take");
         return 0;
+    }
     game_link->shown_page(image);
-    return write_png_indexed(path, image, shown_width, shown_height);
+    return write_png_indexed(path, image, shown_width, shown_height, reason, reason_cap);
 }
 
 // ---- host.h ----
@@ -465,6 +504,17 @@ void host_text_out(const char* text)
     std::fflush(stdout);
 }
 
+void host_report_problem(const char* text)
+{
+    run.problem = 1;
+    if (run.mode == host_mode_test) {
+        std::snprintf(test_problem, sizeof test_problem, "%s", text);
+        return;
+    }
+    char shown[1024];
+    std::fprintf(stderr, "golvantrix: %s\n", text_for_terminal(text, shown, sizeof shown));
+}
+
 int32_t host_polls_per_retrace()
 {
     // The count runs from a display period to the start of the next retrace;
@@ -509,6 +559,11 @@ int test_host_load_script(const char* text)
 const char* test_host_error()
 {
     return test_error;
+}
+
+const char* test_host_problem()
+{
+    return test_problem;
 }
 
 uint32_t test_host_ticks()

@@ -24,6 +24,10 @@ void host_speaker(uint16_t divisor);
 void host_text_mode();
 // Text written on the text screen.
 void host_text_out(const char* text);
+// The game cannot go on as the player meant (a course that cannot be found,
+// say); its own message is on the screen. The host tells the player outside
+// the game too (stderr), and the run ends with a failure status.
+void host_report_problem(const char* text);
 // How many status reads the rest of a display period allows (for the speed
 // calibration); returns at the start of the next retrace, like the count.
 int32_t host_polls_per_retrace();

@@ -3,6 +3,7 @@
 // tests; the game core only sees host.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/keyscript.h"
@@ -14,6 +15,10 @@ constexpr int host_mode_window = 2;   // SDL window, sound, paced to the wall cl
 constexpr int run_game_over = 0;
 constexpr int run_keys_exhausted = 1;
 constexpr int run_tick_limit = 2;
+
+// Exit status of a run whose outputs could not all be written, or whose game
+// reported that it could not go on; it wins over the way the run ended.
+constexpr int run_failed_status = 1;
 
 constexpr int keyboard_buffer_keys = 15;                 // like the BIOS buffer
 constexpr int64_t idle_end_units = 700 * units_per_tick; // ten seconds of polling
@@ -77,8 +82,8 @@ const HostGameLink* host_game_link();
 const char* host_ended_name(int how);
 
 // Writes the shown page (640 x 350) as a PNG file at a host path, through the
-// game link. 1 on success.
-int host_write_shown_page_png(const char* path);
+// game link. 1 on success; 0 with the reason when reason is given.
+int host_write_shown_page_png(const char* path, char* reason = nullptr, size_t reason_cap = 0);
 
 // Sets up a run. mode is one of the host_mode_ values; script may be null (no
 // keys). The files named in options must already have been checked.
@@ -87,7 +92,8 @@ int host_start(int mode, const HostOptions* options, const KeyScript* script, co
                char* error, unsigned error_cap);
 
 // Ends the run: writes pending and final shots and the state summary, closes
-// the recording and the window, and exits with the status for how it ended.
+// the recording and the window, and exits with the status for how it ended
+// (run_failed_status when an output could not be written).
 [[noreturn]] void host_end_run(int how);
 
 // The window was closed: the program stops at once.

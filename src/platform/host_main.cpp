@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/files.h"
+#include "platform/keyscript.h"
 
 #ifndef GOLV_VERSION
 #define GOLV_VERSION "0.1.0"
@@ -37,8 +38,9 @@ const char usage_text[] =
     "  --help           this text\n"
     "  --version        the version\n"
     "\n"
-    "exit status: 0 the game ended, 2 bad arguments or key script, 3 the key script ran out\n"
-    "while the game waited for a key, 4 the tick limit was reached\n";
+    "exit status: 0 the game ended, 1 a file could not be written, no window could be opened\n"
+    "or the game found no course, 2 bad arguments, key script or output path, 3 the key script\n"
+    "ran out while the game waited for a key, 4 the tick limit was reached\n";
 
 int parse_count(const char* s, int64_t max, int64_t* out)
 {
@@ -56,7 +58,16 @@ int parse_count(const char* s, int64_t max, int64_t* out)
     return 1;
 }
 
-int make_dirs(const char* path)
+const char* shown(const char* text)
+{
+    static char buf[4][512];
+    static int next = 0;
+    next = (next + 1) % 4;
+    return text_for_terminal(text, buf[next], sizeof buf[next]);
+}
+
+// Makes a folder and the folders above it that are missing.
+int make_dirs(const char* path, char* reason, size_t cap)
 {
     std::string p = path;
     for (size_t i = 1; i <= p.size(); ++i) {
@@ -64,43 +75,59 @@ int make_dirs(const char* path)
             std::string part = p.substr(0, i);
             struct stat st;
             if (stat(part.c_str(), &st) == 0) {
-                if (!S_ISDIR(st.st_mode))
+                if (!S_ISDIR(st.st_mode)) {
+                    std::snprintf(reason, cap, "'%s' is not a folder", shown(part.c_str()));
                     return 0;
+                }
                 continue;
             }
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+                std::snprintf(reason, cap, "%s", std::strerror(errno));
                 return 0;
+            }
         }
     }
     return 1;
 }
 
-int parent_dir_exists(const char* path)
+std::string folder_of(const char* path)
 {
     std::string p = path;
     size_t slash = p.rfind('/');
     if (slash == std::string::npos)
-        return 1;
-    std::string dir = slash == 0 ? "/" : p.substr(0, slash);
-    struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
 }
 
-int read_text_file(const char* path, std::string* out, char* error, unsigned cap)
+// 1 when a and b name the same place, whether a file stands there or not.
+int same_place(const char* a, const char* b)
 {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        std::snprintf(error, cap, "cannot read the key script '%s': %s", path, std::strerror(errno));
+    if (file_same(a, b) || std::strcmp(a, b) == 0)
+        return 1;
+    const char* base_a = std::strrchr(a, '/');
+    const char* base_b = std::strrchr(b, '/');
+    base_a = base_a ? base_a + 1 : a;
+    base_b = base_b ? base_b + 1 : b;
+    return std::strcmp(base_a, base_b) == 0 && file_same(folder_of(a).c_str(), folder_of(b).c_str());
+}
+
+// An output file of the run: it may be written where it is named, and it is
+// not the key script the run reads.
+int check_output(const char* path, const char* what, const char* keys_path, char* error, unsigned cap)
+{
+    char reason[file_reason_bytes];
+    if (!file_target_ok(path, reason, sizeof reason)) {
+        std::snprintf(error, cap, "cannot write %s '%s': %s", what, shown(path), reason);
         return 0;
     }
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        out->append(chunk, got);
-    int failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) {
-        std::snprintf(error, cap, "cannot read the key script '%s'", path);
+    std::string folder = folder_of(path);
+    if (!file_folder_writable(folder.c_str(), reason, sizeof reason)) {
+        std::snprintf(error, cap, "cannot write %s '%s': its folder '%s': %s", what, shown(path),
+                      shown(folder.c_str()), reason);
+        return 0;
+    }
+    if (keys_path && same_place(path, keys_path)) {
+        std::snprintf(error, cap, "%s '%s' is the key script: it would be written over", what, shown(path));
         return 0;
     }
     return 1;
@@ -189,8 +216,12 @@ int parse_command_line(int argc, char** argv, HostOptions* o, char* error, unsig
             else if (ok)
                 o->tick_limit = v;
         } else if (name == "--help" || name == "-h") {
+            int asked = 0;
+            ok = flag(&asked);
             result = result == 1 ? 2 : result;
         } else if (name == "--version") {
+            int asked = 0;
+            ok = flag(&asked);
             result = result == 1 ? 3 : result;
         } else if (arg[0] == '-') {
             std::snprintf(error, cap, "unknown option '%s'", arg);
@@ -233,41 +264,70 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
         return fail(error);
     if (!options.headless && !window)
         return fail("this build has no window; run it with --headless --keys FILE");
-    if (options.dir && !files_set_game_dir(options.dir)) {
-        std::snprintf(error, sizeof error, "the game directory '%s' does not exist", options.dir);
+    char reason[file_reason_bytes];
+    if (options.dir && !files_set_game_dir(options.dir, reason, sizeof reason)) {
+        std::snprintf(error, sizeof error, "the game directory '%s': %s", shown(options.dir), reason);
         return fail(error);
     }
     const KeyScript* keys = nullptr;
     if (options.keys_path) {
-        static std::string text;
-        if (!read_text_file(options.keys_path, &text, error, sizeof error))
+        static char text[keyscript_text_max];
+        size_t length = 0;
+        if (!file_read_path(options.keys_path, text, sizeof text, &length, reason, sizeof reason)) {
+            std::snprintf(error, sizeof error, "cannot read the key script '%s': %s", shown(options.keys_path),
+                          reason);
             return fail(error);
-        if (!keyscript_parse(text.data(), text.size(), options.keys_path, &script, error, sizeof error))
+        }
+        if (!keyscript_parse(text, length, shown(options.keys_path), &script, error, sizeof error))
             return fail(error);
         keys = &script;
         if (script.shot_count > 0 && !options.shots_dir)
             std::fprintf(stderr,
                          "golvantrix: no --shots folder: the pictures of the key script are not taken\n");
     }
-    if (options.shots_dir && !make_dirs(options.shots_dir)) {
-        std::snprintf(error, sizeof error, "cannot make the shots folder '%s'", options.shots_dir);
-        return fail(error);
+    // Every output is tried before the game starts, so that a run never
+    // plays to its end only to lose what it was for.
+    const struct {
+        const char* path;
+        const char* what;
+    } outputs[] = {
+        {options.state_path, "the state file"},
+        {options.record_path, "the recording"},
+        {options.speaker_log_path, "the speaker log"},
+        {options.audio_path, "the audio file"},
+    };
+    for (const auto& out : outputs) {
+        if (out.path && !check_output(out.path, out.what, options.keys_path, error, sizeof error))
+            return fail(error);
     }
-    if (options.record_path && !parent_dir_exists(options.record_path)) {
-        std::snprintf(error, sizeof error, "no folder for the recording '%s'", options.record_path);
-        return fail(error);
+    for (const auto& a : outputs) {
+        for (const auto& b : outputs) {
+            if (&a < &b && a.path && b.path && same_place(a.path, b.path)) {
+                std::snprintf(error, sizeof error, "%s and %s are both '%s'", a.what, b.what, shown(a.path));
+                return fail(error);
+            }
+        }
     }
-    if (options.state_path && !parent_dir_exists(options.state_path)) {
-        std::snprintf(error, sizeof error, "no folder for the state file '%s'", options.state_path);
-        return fail(error);
-    }
-    if (options.speaker_log_path && !parent_dir_exists(options.speaker_log_path)) {
-        std::snprintf(error, sizeof error, "no folder for the speaker log '%s'", options.speaker_log_path);
-        return fail(error);
-    }
-    if (options.audio_path && !parent_dir_exists(options.audio_path)) {
-        std::snprintf(error, sizeof error, "no folder for the audio file '%s'", options.audio_path);
-        return fail(error);
+    if (options.shots_dir) {
+        if (std::strlen(options.shots_dir) + keyscript_name_bytes + 8 >= file_path_max) {
+            std::snprintf(error, sizeof error, "the path of the shots folder is longer than %zu bytes",
+                          file_path_max - keyscript_name_bytes - 9);
+            return fail(error);
+        }
+        if (!make_dirs(options.shots_dir, reason, sizeof reason) ||
+            !file_folder_writable(options.shots_dir, reason, sizeof reason)) {
+            std::snprintf(error, sizeof error, "cannot write in the shots folder '%s': %s",
+                          shown(options.shots_dir), reason);
+            return fail(error);
+        }
+        // The pictures the run will take; a headless run ends with final.png.
+        int count = keys ? script.shot_count : 0;
+        for (int i = 0; i < count + options.headless; ++i) {
+            std::string path = std::string(options.shots_dir) + "/" +
+                               (i < count ? script.shot_names[i] : "final") + ".png";
+            if (!check_output(path.c_str(), "the picture", options.keys_path, error, sizeof error))
+                return fail(error);
+        }
     }
     int mode = options.headless ? host_mode_headless : host_mode_window;
     if (!host_start(mode, &options, keys, window, error, sizeof error)) {

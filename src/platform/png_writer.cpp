@@ -3,15 +3,27 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
-#include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/palette.h"
 
 namespace {
 
-int write_to(FILE* f, const uint8_t* pixels, int width, int height)
+void put_bytes(png_structp png, png_bytep data, png_size_t length)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    auto* w = static_cast<FileWriter*>(png_get_io_ptr(png));
+    if (!file_writer_put(w, data, length))
+        png_error(png, "write failed");
+}
+
+void no_flush(png_structp) {}
+
+// Quiet: a failure is told by the caller, with its cause.
+void no_warning(png_structp, png_const_charp) {}
+
+int write_to(FileWriter* w, const uint8_t* pixels, int width, int height)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, no_warning);
     if (!png)
         return 0;
     png_infop info = png_create_info_struct(png);
@@ -19,12 +31,13 @@ int write_to(FILE* f, const uint8_t* pixels, int width, int height)
         png_destroy_write_struct(&png, nullptr);
         return 0;
     }
+    static png_byte row[png_side_max];
     // libpng reports errors by a long jump back here.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return 0;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, w, put_bytes, no_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -38,10 +51,9 @@ int write_to(FILE* f, const uint8_t* pixels, int width, int height)
     png_write_info(png, info);
     png_set_packing(png);
     for (int y = 0; y < height; ++y) {
-        png_byte row[4096];
-        int n = width < 4096 ? width : 4096;
-        for (int x = 0; x < n; ++x)
-            row[x] = pixels[y * width + x] & 15;
+        const uint8_t* src = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x)
+            row[x] = src[x] & 15;
         png_write_row(png, row);
     }
     png_write_end(png, nullptr);
@@ -51,23 +63,25 @@ int write_to(FILE* f, const uint8_t* pixels, int width, int height)
 
 } // namespace
 
-int write_png_indexed(const char* path, const uint8_t* pixels, int width, int height)
+int write_png_indexed(const char* path, const uint8_t* pixels, int width, int height, char* reason,
+                      size_t reason_cap)
 {
-    if (width <= 0 || height <= 0 || width > 4096)
+    if (width <= 0 || height <= 0 || width > png_side_max || height > png_side_max) {
+        if (reason && reason_cap > 0)
+            std::snprintf(reason, reason_cap, "a picture of %d by %d pixels is beyond the %d by %d a picture may be",
+                          width, height, png_side_max, png_side_max);
         return 0;
-    char temp[4200];
-    if (std::snprintf(temp, sizeof temp, "%s.tmp%ld", path, static_cast<long>(getpid())) >=
-        static_cast<int>(sizeof temp))
+    }
+    FileWriter w;
+    if (!file_writer_open(&w, path, reason, reason_cap))
         return 0;
-    FILE* f = std::fopen(temp, "wb");
-    if (!f)
-        return 0;
-    int ok = write_to(f, pixels, width, height);
-    if (std::fclose(f) != 0)
-        ok = 0;
-    if (ok && std::rename(temp, path) != 0)
-        ok = 0;
-    if (!ok)
-        std::remove(temp);
-    return ok;
+    if (!write_to(&w, pixels, width, height)) {
+        if (!w.error && reason && reason_cap > 0)
+            std::snprintf(reason, reason_cap, "the picture could not be made");
+        if (!w.error) {
+            file_writer_abandon(&w);
+            return 0;
+        }
+    }
+    return file_writer_commit(&w, reason, reason_cap);
 }

@@ -22,6 +22,8 @@ void test_host_type_key(uint16_t key);
 // test_host_error().
 int test_host_load_script(const char* text);
 const char* test_host_error();
+// The last problem the game reported since the reset ("" when none).
+const char* test_host_problem();
 
 uint32_t test_host_ticks();
 int test_host_in_text_mode();

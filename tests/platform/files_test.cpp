@@ -1,5 +1,6 @@
 // The file layer: names that could leave the game directory are refused,
-// names match without regard to case, and a failed write keeps the old file.
+// names match without regard to case, a failed write keeps the old file, only
+// regular files are ever replaced or read, and no path is cut short.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "support/support.h"
@@ -139,6 +141,161 @@ TEST(Files, HostPathWritesAreWhole)
     EXPECT_EQ(text, "{}\n");
     EXPECT_FALSE(host_path_write_all((dir + "/no/such/folder/x").c_str(), "x", 1));
     EXPECT_EQ(count_entries(dir), 1);
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(Files, OnlyAMissingOrRegularFileIsReplaced)
+{
+    std::string dir = fresh_dir("files_targets");
+    put(dir + "/victim", "precious");
+    ASSERT_EQ(symlink((dir + "/victim").c_str(), (dir + "/link").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    mkdir((dir + "/folder").c_str(), 0755);
+    const struct {
+        std::string path;
+        const char* reason;
+    } refused[] = {
+        {dir + "/link", "it is a symbolic link"},
+        {dir + "/fifo", "it is a FIFO"},
+        {dir + "/folder", "it is a folder"},
+        {dir + "/folder/", "the path names a folder"},
+        {"/dev/full", "it is a device"},
+        {"/dev/null", "it is a device"},
+        {dir + "/missing/x", "No such file or directory"},
+        {dir + "/" + std::string(5000, 'x'), "the path is longer than 4085 bytes"},
+    };
+    for (const auto& c : refused) {
+        char reason[file_reason_bytes] = "";
+        EXPECT_FALSE(file_write_path(c.path.c_str(), "x", 1, reason, sizeof reason)) << c.path;
+        EXPECT_STREQ(reason, c.reason) << c.path;
+    }
+    struct stat st;
+    EXPECT_EQ(lstat((dir + "/link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(lstat((dir + "/fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(slurp(dir + "/victim"), "precious");
+    EXPECT_EQ(count_entries(dir), 4); // no temporary file left anywhere
+
+    // A new file gets 0644 less the umask; a replaced one keeps tighter bits.
+    ASSERT_TRUE(file_write_path((dir + "/new").c_str(), "1", 1, nullptr, 0));
+    ASSERT_EQ(stat((dir + "/new").c_str(), &st), 0);
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0644 & ~mask);
+    chmod((dir + "/new").c_str(), 0600);
+    ASSERT_TRUE(file_write_path((dir + "/new").c_str(), "2", 1, nullptr, 0));
+    ASSERT_EQ(stat((dir + "/new").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(slurp(dir + "/new"), "2");
+}
+
+TEST(Files, ALinkPlantedAtTheTemporaryNameIsNeverFollowed)
+{
+    std::string dir = fresh_dir("files_planted");
+    put(dir + "/victim", "precious");
+    files_fix_temp_letters("aaaaaa");
+    ASSERT_EQ(symlink((dir + "/victim").c_str(), (dir + "/shot.png.tmpaaaaaa").c_str()), 0);
+    char reason[file_reason_bytes] = "";
+    int wrote = file_write_path((dir + "/shot.png").c_str(), "picture", 7, reason, sizeof reason);
+    // With its name taken the writer gives up rather than open what is there.
+    files_fix_temp_letters(nullptr);
+    EXPECT_FALSE(wrote);
+    EXPECT_STREQ(reason, "no temporary file could be made beside it");
+    EXPECT_EQ(slurp(dir + "/victim"), "precious");
+    struct stat st;
+    EXPECT_NE(lstat((dir + "/shot.png").c_str(), &st), 0);
+    // With random letters again the same write goes through.
+    EXPECT_TRUE(file_write_path((dir + "/shot.png").c_str(), "picture", 7, reason, sizeof reason)) << reason;
+    EXPECT_EQ(slurp(dir + "/shot.png"), "picture");
+    EXPECT_EQ(slurp(dir + "/victim"), "precious");
+}
+
+TEST(Files, ReadsTakeRegularFilesUpToTheirLimitWithoutWaiting)
+{
+    std::string dir = fresh_dir("files_reads");
+    put(dir + "/ten", "0123456789");
+    ASSERT_EQ(symlink((dir + "/ten").c_str(), (dir + "/link").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0); // no writer: a blocking open would hang
+    mkdir((dir + "/folder").c_str(), 0755);
+    const struct {
+        std::string path;
+        size_t cap;
+        const char* reason; // "" when read
+    } cases[] = {
+        {dir + "/ten", 10, ""},
+        {dir + "/link", 10, ""},
+        {dir + "/ten", 9, "it is larger than 9 bytes"},
+        {dir + "/fifo", 10, "it is a FIFO"},
+        {dir + "/folder", 10, "it is a folder"},
+        {"/dev/zero", 1 << 20, "it is a device"},
+        {"/proc/self/status", 16, "it is larger than 16 bytes"}, // says it is empty, then is not
+        {dir + "/missing", 10, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string buf(c.cap, '\0');
+        size_t length = 0;
+        char reason[file_reason_bytes] = "";
+        int ok = file_read_path(c.path.c_str(), buf.data(), c.cap, &length, reason, sizeof reason);
+        EXPECT_EQ(ok, c.reason[0] == 0) << c.path;
+        EXPECT_STREQ(reason, c.reason) << c.path;
+        if (ok) {
+            EXPECT_EQ(buf.substr(0, length), "0123456789");
+        }
+    }
+    // The game's own files go the same way: a FIFO for a hole file is no file.
+    ASSERT_TRUE(files_set_game_dir(dir.c_str()));
+    EXPECT_EQ(read_name("fifo"), "<unreadable>");
+    ASSERT_TRUE(files_set_game_dir("."));
+}
+
+TEST(Files, LongPathsAreWrittenWholeOrRefused)
+{
+    // Past 1023 bytes, as deep folders.
+    std::string path = fresh_dir("files_long");
+    for (int i = 0; i < 6; ++i) {
+        path += "/" + std::string(200, static_cast<char>('a' + i));
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    }
+    path += "/state.json";
+    ASSERT_GT(path.size(), 1100u);
+    char reason[file_reason_bytes] = "";
+    ASSERT_TRUE(file_write_path(path.c_str(), "{}", 2, reason, sizeof reason)) << reason;
+    EXPECT_EQ(slurp(path), "{}");
+    std::string too_long = path.substr(0, path.rfind('/')) + "/" + std::string(250, 'z');
+    while (too_long.size() < file_path_max)
+        too_long += "/" + std::string(250, 'z');
+    EXPECT_FALSE(file_write_path(too_long.c_str(), "{}", 2, reason, sizeof reason));
+    EXPECT_STREQ(reason, "the path is longer than 4085 bytes");
+}
+
+TEST(Files, MessagesShowControlCharactersEscaped)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"plain/name.png", "plain/name.png"},
+        {"a\x1B[2Jb", "a\\x1B[2Jb"},
+        {"tab\there\n", "tab\\x09here\\x0A"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},       // UTF-8 stays as it is
+        {"\xC2\x9B" "1m", "\\xC2\\x9B1m"},      // a C1 control character does not
+        {"\xFF\xC3", "\\xFF\\xC3"},             // bytes that are no UTF-8
+        {"\xE0\x80\x80", "\\xE0\\x80\\x80"}, // an overlong form
+    };
+    for (const auto& c : cases) {
+        char out[64];
+        EXPECT_STREQ(text_for_terminal(c.in, out, sizeof out), c.out) << c.in;
+    }
+    char small[12];
+    EXPECT_STREQ(text_for_terminal("abcdefghijklmnop", small, sizeof small), "abcdefg...");
 }
 
 } // namespace

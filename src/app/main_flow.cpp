@@ -86,10 +86,11 @@ void unable_to_access()
     draw_text(80 * 80 + 27, course, 14);
     // The screen goes as the game ends; the player is told where it looked.
     char text[2 * file_path_max];
-    std::snprintf(text, sizeof text,
-                  "unable to access the course '%s': no hole file of it could be read in '%s/%s' or in the game "
-                  "directory '%s'",
-                  course, files_game_dir(), course, files_game_dir());
+    std::snprintf(
+        text, sizeof text,
+        "unable to access the course '%s': no hole file of it could be read in '%s/%s' or in the game "
+        "directory '%s'",
+        course, files_game_dir(), course, files_game_dir());
     host_report_problem(text);
     pause_ticks(message_pause_ticks);
     game.game_over = 1;

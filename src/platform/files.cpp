@@ -81,8 +81,8 @@ void random_letters(char* out)
         static unsigned counter = 0;
         timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        unsigned long v = static_cast<unsigned long>(ts.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 20) ^
-                          (++counter * 2654435761ul);
+        unsigned long v = static_cast<unsigned long>(ts.tv_nsec) ^
+                          (static_cast<unsigned long>(getpid()) << 20) ^ (++counter * 2654435761ul);
         for (unsigned char& b : bytes) {
             b = static_cast<unsigned char>(v);
             v = v * 6364136223846793005ul + 1442695040888963407ul;

@@ -27,9 +27,9 @@ constexpr size_t file_reason_bytes = 128;
 // A file being written. Bytes go to the temporary file; commit puts it in
 // place, abandon (or any failure) removes it and leaves the target untouched.
 struct FileWriter {
-    int fd;          // -1 when closed
-    int error;       // the first failure (errno), 0 while all is well
-    int mode;        // permission bits the finished file gets
+    int fd;    // -1 when closed
+    int error; // the first failure (errno), 0 while all is well
+    int mode;  // permission bits the finished file gets
     char path[file_path_max];
     char temp[file_path_max];
 };

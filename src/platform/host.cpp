@@ -44,7 +44,7 @@ struct HostRun {
     int live_count;
     int text_screen;
     uint16_t speaker;
-    int recording;   // the recording is open in record_file
+    int recording;    // the recording is open in record_file
     int write_failed; // an output could not be written: the run fails
     int problem;      // the game reported that it could not go on
     int ending;       // guards against ending twice
@@ -289,7 +289,8 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys, cons
     // Paths are taken whole or refused, never cut.
     if (!copy_path(shots_dir, sizeof shots_dir - keyscript_name_bytes - 8, run.options.shots_dir,
                    "the shots folder", error, error_cap) ||
-        !copy_path(state_path, sizeof state_path, run.options.state_path, "the state file", error, error_cap) ||
+        !copy_path(state_path, sizeof state_path, run.options.state_path, "the state file", error,
+                   error_cap) ||
         !copy_path(record_path, sizeof record_path, run.options.record_path, "the recording", error,
                    error_cap) ||
         !copy_path(speaker_log_path, sizeof speaker_log_path, run.options.speaker_log_path, "the speaker log",

@@ -274,8 +274,8 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
         static char text[keyscript_text_max];
         size_t length = 0;
         if (!file_read_path(options.keys_path, text, sizeof text, &length, reason, sizeof reason)) {
-            std::snprintf(error, sizeof error, "cannot read the key script '%s': %s", shown(options.keys_path),
-                          reason);
+            std::snprintf(error, sizeof error, "cannot read the key script '%s': %s",
+                          shown(options.keys_path), reason);
             return fail(error);
         }
         if (!keyscript_parse(text, length, shown(options.keys_path), &script, error, sizeof error))
@@ -323,8 +323,8 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
         // The pictures the run will take; a headless run ends with final.png.
         int count = keys ? script.shot_count : 0;
         for (int i = 0; i < count + options.headless; ++i) {
-            std::string path = std::string(options.shots_dir) + "/" +
-                               (i < count ? script.shot_names[i] : "final") + ".png";
+            std::string path =
+                std::string(options.shots_dir) + "/" + (i < count ? script.shot_names[i] : "final") + ".png";
             if (!check_output(path.c_str(), "the picture", options.keys_path, error, sizeof error))
                 return fail(error);
         }

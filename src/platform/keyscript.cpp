@@ -280,8 +280,8 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
                     FAIL("'wait %s' is more than an hour of game time (at most %lld ticks)", shown,
                          static_cast<long long>(keyscript_time_max / units_per_tick));
                 if (is_at && (too_far || units - (last_at < 0 ? 0 : last_at) > keyscript_time_max))
-                    FAIL("'at %s' is more than an hour of game time after %s (at most %lld ticks later)", shown,
-                         last_at < 0 ? "the start" : "the 'at' before it",
+                    FAIL("'at %s' is more than an hour of game time after %s (at most %lld ticks later)",
+                         shown, last_at < 0 ? "the start" : "the 'at' before it",
                          static_cast<long long>(keyscript_time_max / units_per_tick));
                 if (is_wait) {
                     have_wait = 1;

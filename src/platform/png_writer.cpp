@@ -68,8 +68,9 @@ int write_png_indexed(const char* path, const uint8_t* pixels, int width, int he
 {
     if (width <= 0 || height <= 0 || width > png_side_max || height > png_side_max) {
         if (reason && reason_cap > 0)
-            std::snprintf(reason, reason_cap, "a picture of %d by %d pixels is beyond the %d by %d a picture may be",
-                          width, height, png_side_max, png_side_max);
+            std::snprintf(reason, reason_cap,
+                          "a picture of %d by %d pixels is beyond the %d by %d a picture may be", width,
+                          height, png_side_max, png_side_max);
         return 0;
     }
     FileWriter w;

@@ -285,9 +285,11 @@ TEST(Files, MessagesShowControlCharactersEscaped)
         {"plain/name.png", "plain/name.png"},
         {"a\x1B[2Jb", "a\\x1B[2Jb"},
         {"tab\there\n", "tab\\x09here\\x0A"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},       // UTF-8 stays as it is
-        {"\xC2\x9B" "1m", "\\xC2\\x9B1m"},      // a C1 control character does not
-        {"\xFF\xC3", "\\xFF\\xC3"},             // bytes that are no UTF-8
+        {"caf\xC3\xA9", "caf\xC3\xA9"}, // UTF-8 stays as it is
+        {"\xC2\x9B"
+         "1m",
+         "\\xC2\\x9B1m"},                    // a C1 control character does not
+        {"\xFF\xC3", "\\xFF\\xC3"},          // bytes that are no UTF-8
         {"\xE0\x80\x80", "\\xE0\\x80\\x80"}, // an overlong form
     };
     for (const auto& c : cases) {

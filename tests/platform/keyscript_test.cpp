@@ -83,7 +83,8 @@ TEST(KeyScript, MistakesNameFileAndLine)
         {"a\n# \x1B[2J\n", "k.txt:2: control byte 0x1B (a key script is text)"},
         {"a\fb", "k.txt:1: control byte 0x0C (a key script is text)"},
         // No key may keep a run waiting more than an hour of game time.
-        {"wait 999999999 a", "k.txt:1: 'wait 999999999' is more than an hour of game time (at most 252000 ticks)"},
+        {"wait 999999999 a",
+         "k.txt:1: 'wait 999999999' is more than an hour of game time (at most 252000 ticks)"},
         {"wait 99999999999999999999 a",
          "k.txt:1: 'wait 99999999999999999999' is more than an hour of game time (at most 252000 ticks)"},
         {"at 252000.015625 a",

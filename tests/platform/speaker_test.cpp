@@ -177,7 +177,9 @@ TEST(SpeakerFiles, BothHostsWriteTheLogAndTheSoundOfTheRun)
     }
     // A file in a folder that does not exist is refused before the game starts.
     EXPECT_EQ(run_driver(dir, "--headless --keys '" + dir + "/tone.keys' --audio '" + dir + "/no/a.wav'"), 2);
-    EXPECT_NE(read_file(dir + "/stderr").find("no folder for the audio file"), std::string::npos);
+    EXPECT_EQ(read_file(dir + "/stderr"), "golvantrix: cannot write the audio file '" + dir +
+                                              "/no/a.wav': its folder '" + dir +
+                                              "/no': No such file or directory\n");
 }
 
 } // namespace

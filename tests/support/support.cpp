@@ -1,7 +1,11 @@
 #include "support/support.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "app/state_summary.h"
 #include "course/hole_model.h"
@@ -53,4 +57,45 @@ void add_polygon(std::initializer_list<HolePoint> corners, uint8_t colour)
         hole.polygon_slots[i++] = PolygonSlot{c.x, c.y};
     hole.slot_count = static_cast<int16_t>(i);
     ++hole.polygon_count;
+}
+
+std::string tree_listing(const std::string& dir)
+{
+    std::vector<std::string> lines;
+    std::vector<std::string> todo = {dir};
+    while (!todo.empty()) {
+        std::string path = todo.back();
+        todo.pop_back();
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0)
+            continue;
+        char link[4096] = "";
+        if (S_ISLNK(st.st_mode)) {
+            ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+            link[n > 0 ? n : 0] = 0;
+        }
+        // A folder's own size and time change with any file made and removed
+        // in it; its entries tell what matters.
+        int folder = S_ISDIR(st.st_mode);
+        lines.push_back(
+            path + " " + std::to_string(st.st_mode) + " " + (folder ? "-" : std::to_string(st.st_size)) +
+            " " +
+            (folder ? "-" : std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec)) +
+            " " + link);
+        if (S_ISDIR(st.st_mode)) {
+            if (DIR* d = opendir(path.c_str())) {
+                while (dirent* e = readdir(d)) {
+                    std::string name = e->d_name;
+                    if (name != "." && name != "..")
+                        todo.push_back(path + "/" + name);
+                }
+                closedir(d);
+            }
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
 }

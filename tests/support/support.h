@@ -14,6 +14,11 @@ std::string page_region_text(uint16_t base, int x0, int y0, int width, int heigh
 // Folder for pictures and other files the tests write (created on demand).
 std::string test_out_dir();
 
+// Everything below dir (and dir itself) as text, one entry a line: path,
+// type, size, permissions, modification time and a link's target, so that a
+// test can tell that nothing but the paths it names was changed.
+std::string tree_listing(const std::string& dir);
+
 // Appends a polygon to the hole as the loader stores it; the corners must
 // already turn the loader's way (positive cross product of the first three).
 void add_polygon(std::initializer_list<HolePoint> corners, uint8_t colour);

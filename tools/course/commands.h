@@ -3,6 +3,7 @@
 // arguments.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 int command_build(int argc, char** argv);   // build SOURCE... -o DIR
@@ -12,5 +13,16 @@ int command_preview(int argc, char** argv); // preview FILE... -o PNG
 int command_view(int argc, char** argv);    // view FILE... [--from X,Y] [--to X,Y] ... -o PNG
 int command_green(int argc, char** argv);   // green FILE... [--from X,Y] [--slope K,INDEX] -o PNG
 
-// Reads a whole host file; 1 on success.
-int read_host_file(const char* path, std::string* bytes);
+// The largest hole source read: far more than the shapes of any hole.
+constexpr size_t hole_source_max = 1u << 20;
+
+// Reads a whole regular file of at most limit bytes at a host path; 1 on
+// success, 0 with the reason.
+int read_host_file(const char* path, size_t limit, std::string* bytes, std::string* reason);
+
+// Reads a hole file as the game would, within the game's size limit; 1 on
+// success, 0 with the reason ("it is a folder", ...).
+int read_hole_file(const char* path, std::string* bytes, std::string* reason);
+
+// A path or a word from a file, safe to print: control bytes escaped.
+std::string shown(const std::string& text);

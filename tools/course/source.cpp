@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "commands.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "course/scramble.h"
@@ -59,9 +59,10 @@ struct Compiler {
     Scatter scatter{0};
     int seeded = 0;
 
+    // Words from the file are shown with their control bytes escaped.
     void error(const std::string& message)
     {
-        *errors += path + ":" + std::to_string(line) + ": " + message + "\n";
+        *errors += shown(path) + ":" + std::to_string(line) + ": " + shown(message) + "\n";
     }
 };
 
@@ -253,9 +254,12 @@ void handle(Compiler& c, const std::string& text)
         in >> c.out->course;
         if (c.out->course.empty() || c.out->course.size() > 8)
             c.error("course name of 1 to 8 characters expected");
-        for (char ch : c.out->course)
-            if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')))
-                c.error("course names hold lower-case letters and digits only");
+        for (char ch : c.out->course) {
+            if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))) {
+                c.error("course names hold lower-case letters and digits only, not '" + c.out->course + "'");
+                break;
+            }
+        }
         return;
     }
     if (word == "name") {
@@ -340,11 +344,13 @@ void handle(Compiler& c, const std::string& text)
 
 int compile_source(const char* path, HoleSource* out, std::string* errors)
 {
-    std::ifstream file(path);
-    if (!file) {
-        *errors += std::string(path) + ": cannot be read\n";
+    std::string bytes;
+    std::string reason;
+    if (!read_host_file(path, hole_source_max, &bytes, &reason)) {
+        *errors += shown(path) + ": cannot be read: " + reason + "\n";
         return 0;
     }
+    std::istringstream file(bytes);
     *out = HoleSource{};
     Compiler c;
     c.path = path;

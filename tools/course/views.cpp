@@ -2,6 +2,7 @@
 // the hole preview as it appears at the start of a hole, the playing screen
 // from any point towards any point, and the green view. Each prints the
 // values the picture rests on. Several files make one contact sheet.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "scene/frame.h"
 #include "commands.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"
+#include "platform/files.h"
 #include "platform/png_writer.h"
 #include "scene/camera.h"
+#include "scene/frame.h"
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
 #include "scene/hole_view.h"
@@ -29,6 +31,9 @@
 namespace {
 
 enum class Picture { preview, view, green };
+
+// The most pixels a contact sheet may have: 64 MiB of colour indices.
+constexpr long long sheet_pixels_max = 64ll << 20;
 
 struct Options {
     std::vector<const char*> files;
@@ -212,6 +217,11 @@ const char* base_name(const char* path)
 // on the first hole; the hole file read with the game's own loader.
 int start_hole(const char* path, const Options& o)
 {
+    std::string bytes, reason;
+    if (!read_hole_file(path, &bytes, &reason)) {
+        std::fprintf(stderr, "%s: cannot be read: %s\n", shown(path).c_str(), reason.c_str());
+        return 0;
+    }
     reset_game_state();
     video_init();
     build_glyph_table(&glyph_table);
@@ -220,15 +230,9 @@ int start_hole(const char* path, const Options& o)
     std::snprintf(game.players[0].name, sizeof game.players[0].name, "player1");
     game.players[0].ball_colour = 12;
     game.tree_kind = o.tree_kind;
-
-    std::string bytes;
-    if (!read_host_file(path, &bytes)) {
-        std::fprintf(stderr, "%s: cannot be read\n", path);
-        return 0;
-    }
     if (!parse_hole(bytes.data(), bytes.size())) {
-        std::fprintf(stderr, "%s: line %d: %s\n", path, static_cast<int>(hole_load_status.line),
-                     hole_fault_text(hole_load_status.fault));
+        std::fprintf(stderr, "%s: line %d: %s\n", shown(path).c_str(),
+                     static_cast<int>(hole_load_status.line), hole_fault_text(hole_load_status.fault));
         return 0;
     }
     game.game_over = 0;
@@ -382,42 +386,72 @@ int run_pictures(Picture p, int argc, char** argv)
     if (!parse_options(p, argc, argv, &o, &status))
         return status;
 
-    int several = o.files.size() > 1;
-    int shrink = several ? o.shrink : 1;
-    int columns = several ? o.columns : 1;
-    int cell_w = screen_width / shrink, cell_h = screen_height / shrink;
-    int label_h = several ? 10 : 0;
-    int gap = several ? 6 : 0;
-    int rows = static_cast<int>((o.files.size() + columns - 1) / columns);
-    int width = columns * cell_w + (columns - 1) * gap;
-    int height = rows * (cell_h + label_h) + (rows - 1) * gap;
-    std::vector<uint8_t> sheet(static_cast<size_t>(width) * height, 8);
+    // The picture's place is tried before any drawing.
+    char place[file_reason_bytes];
+    std::string folder = o.png;
+    folder = folder.find('/') == std::string::npos ? "." : folder.substr(0, folder.rfind('/') + 1);
+    if (!file_target_ok(o.png, place, sizeof place) ||
+        !file_folder_writable(folder.c_str(), place, sizeof place)) {
+        std::fprintf(stderr, "%s: cannot be written: %s\n", shown(o.png).c_str(), place);
+        return 2;
+    }
 
-    size_t drawn = 0;
-    for (size_t i = 0; i < o.files.size(); ++i) {
-        const char* path = o.files[i];
+    // Every file is read first, so that the sheet is sized for the pictures
+    // there are, never for a list of names alone.
+    std::vector<const char*> holes;
+    for (const char* path : o.files) {
+        if (start_hole(path, o))
+            holes.push_back(path);
+        else
+            status = 1;
+    }
+    if (holes.empty())
+        return 1; // nothing to show: no picture rather than an empty one
+
+    const long long several = o.files.size() > 1;
+    const long long shrink = several ? o.shrink : 1;
+    const long long count = static_cast<long long>(holes.size());
+    const long long columns = several ? std::min<long long>(o.columns, count) : 1;
+    const long long cell_w = screen_width / shrink, cell_h = screen_height / shrink;
+    const long long label_h = several ? 10 : 0;
+    const long long gap = several ? 6 : 0;
+    const long long rows = (count + columns - 1) / columns;
+    const long long width = columns * cell_w + (columns - 1) * gap;
+    const long long height = rows * (cell_h + label_h) + (rows - 1) * gap;
+    if (width > png_side_max || height > png_side_max || width * height > sheet_pixels_max) {
+        std::fprintf(
+            stderr,
+            "%s: a sheet of %lld pictures would be %lld by %lld pixels; a picture is at most %d pixels "
+            "either way and %lld pixels in all (use --shrink, --columns or fewer files)\n",
+            shown(o.png).c_str(), count, width, height, png_side_max, sheet_pixels_max);
+        return 1;
+    }
+    std::vector<uint8_t> sheet(static_cast<size_t>(width * height), 8);
+
+    for (size_t i = 0; i < holes.size(); ++i) {
+        const char* path = holes[i];
         const char* name = base_name(path);
         if (!start_hole(path, o)) {
-            status = 1;
+            status = 1; // changed since it was read
             continue;
         }
-        ++drawn;
         switch (p) {
-        case Picture::preview: print_preview(name); break;
-        case Picture::view: draw_view_picture(name, o); break;
-        case Picture::green: draw_green_picture(name, o); break;
+        case Picture::preview: print_preview(shown(name).c_str()); break;
+        case Picture::view: draw_view_picture(shown(name).c_str(), o); break;
+        case Picture::green: draw_green_picture(shown(name).c_str(), o); break;
         }
-        int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
+        const long long c = static_cast<long long>(i) % columns, r = static_cast<long long>(i) / columns;
         uint8_t* cell =
-            sheet.data() + static_cast<size_t>(r) * (cell_h + label_h + gap) * width + c * (cell_w + gap);
+            sheet.data() + static_cast<size_t>(r * (cell_h + label_h + gap) * width + c * (cell_w + gap));
         if (several)
-            label_cell(cell, width, cell_w, name);
-        copy_shown(cell + static_cast<size_t>(label_h) * width, width, shrink);
+            label_cell(cell, static_cast<int>(width), static_cast<int>(cell_w), name);
+        copy_shown(cell + static_cast<size_t>(label_h * width), static_cast<int>(width),
+                   static_cast<int>(shrink));
     }
-    if (drawn == 0)
-        return 1; // nothing to show: no picture rather than an empty one
-    if (!write_png_indexed(o.png, sheet.data(), width, height)) {
-        std::fprintf(stderr, "%s: cannot be written\n", o.png);
+    char reason[file_reason_bytes];
+    if (!write_png_indexed(o.png, sheet.data(), static_cast<int>(width), static_cast<int>(height), reason,
+                           sizeof reason)) {
+        std::fprintf(stderr, "%s: cannot be written: %s\n", shown(o.png).c_str(), reason);
         return 1;
     }
     return status;

@@ -60,7 +60,7 @@ int parse_count(const char* s, int64_t max, int64_t* out)
 
 const char* shown(const char* text)
 {
-    static char buf[4][512];
+    static char buf[4][256];
     static int next = 0;
     next = (next + 1) % 4;
     return text_for_terminal(text, buf[next], sizeof buf[next]);
@@ -244,7 +244,7 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
 {
     host_set_game_link(link);
     HostOptions options;
-    char error[512];
+    char error[1024];
     int parsed = parse_command_line(argc, argv, &options, error, sizeof error);
     if (parsed == 2) {
         std::fputs(usage_text, stdout);

@@ -1,0 +1,203 @@
+// What a run is given to read and to write, tried as a careless user or an
+// attacker would: devices, FIFOs, folders and links where files belong,
+// paths too long, folders it may not write, a key script as an output, stray
+// bytes and endless waits in a script, a disk that fills up. Each case gives
+// its message and status before the game runs (or says so as it fails), and
+// nothing but the paths it names changes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/support.h"
+
+namespace {
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct DriverRun {
+    int status;
+    std::string err;
+};
+
+// Runs the stand-in game in dir; prefix goes before it in the shell (limits,
+// another user). stdout and stderr are kept beside dir.
+DriverRun run_driver(const std::string& dir, const std::string& args, const std::string& prefix = "")
+{
+    std::string cmd = "cd '" + dir + "' && " + prefix + " timeout 60 '" PLATFORM_DRIVER "' " + args + " >'" +
+                      dir + "/../stdout' 2>'" + dir + "/../stderr'";
+    int status = std::system(cmd.c_str());
+    return DriverRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir + "/../stderr")};
+}
+
+// A folder nobody may write in. Root may write anywhere, so a root test runs
+// the program as nobody then.
+std::string as_reader()
+{
+    return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+}
+
+TEST(Outputs, EachCaseGivesItsMessageAndStatusAndChangesNothingElse)
+{
+    std::string root = test_out_dir() + "/outputs";
+    std::string d = root + "/sandbox";
+    ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + d + "'").c_str()), 0);
+    chmod(root.c_str(), 0777); // the stdout and stderr of runs as nobody
+    write_file(d + "/game.keys", "1 2 3 Esc\n");
+    write_file(d + "/shot.keys", "1 2 shot mid 3 Esc\n");
+    write_file(d + "/victim", "precious");
+    mkdir((d + "/shots").c_str(), 0755);
+    ASSERT_EQ(symlink((d + "/victim").c_str(), (d + "/shots/mid.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((d + "/fifo").c_str(), 0644), 0);
+    mkdir((d + "/folder").c_str(), 0755);
+    mkdir((d + "/locked").c_str(), 0555);
+    // A script larger than any script can be: 9 MiB, all of it holes.
+    ASSERT_EQ(truncate((write_file(d + "/huge.keys", ""), d + "/huge.keys").c_str(), 9 << 20), 0);
+    write_file(d + "/nul.keys", std::string("1 2\nEsc\0garbage\n", 16));
+    write_file(d + "/wait.keys", "1 wait 999999999 2 Esc\n");
+    // Past the 1023 bytes a path once had: deep folders.
+    std::string deep = d;
+    for (int i = 0; i < 6; ++i) {
+        deep += "/" + std::string(200, static_cast<char>('a' + i));
+        mkdir(deep.c_str(), 0755);
+    }
+    std::string too_long = deep + "/" + std::string(250, 'z');
+    while (too_long.size() < 4200)
+        too_long += "/" + std::string(250, 'z');
+
+    const std::string keys = "--headless --keys '" + d + "/game.keys' ";
+    const struct {
+        const char* what;
+        std::string args;
+        int status;
+        std::string err;
+        std::string prefix;
+    } cases[] = {
+        {"a link planted at a shot", "--headless --keys shot.keys --shots shots", 2,
+         "golvantrix: cannot write the picture 'shots/mid.png': it is a symbolic link\n", ""},
+        {"a device as the state file", keys + "--state /dev/full", 2,
+         "golvantrix: cannot write the state file '/dev/full': it is a device\n", ""},
+        {"a FIFO as the state file", keys + "--state fifo", 2,
+         "golvantrix: cannot write the state file 'fifo': it is a FIFO\n", ""},
+        {"a link as the state file", keys + "--state shots/mid.png", 2,
+         "golvantrix: cannot write the state file 'shots/mid.png': it is a symbolic link\n", ""},
+        {"a device as the recording", keys + "--record /dev/full", 2,
+         "golvantrix: cannot write the recording '/dev/full': it is a device\n", ""},
+        {"/dev/zero as the key script", "--headless --keys /dev/zero", 2,
+         "golvantrix: cannot read the key script '/dev/zero': it is a device\n", ""},
+        {"a FIFO as the key script", "--headless --keys fifo", 2,
+         "golvantrix: cannot read the key script 'fifo': it is a FIFO\n", ""},
+        {"a folder as the key script", "--headless --keys folder", 2,
+         "golvantrix: cannot read the key script 'folder': it is a folder\n", ""},
+        {"a huge key script", "--headless --keys huge.keys", 2,
+         "golvantrix: cannot read the key script 'huge.keys': it is larger than 8388608 bytes\n", ""},
+        {"a NUL in a token", "--headless --keys nul.keys", 2,
+         "golvantrix: nul.keys:2: a NUL byte (a key script is text)\n", ""},
+        {"a wait of days", "--headless --keys wait.keys", 2,
+         "golvantrix: wait.keys:1: 'wait 999999999' is more than an hour of game time (at most 252000 ticks)\n",
+         ""},
+        {"the key script as the recording", keys + "--record '" + d + "/game.keys'", 2,
+         "golvantrix: the recording '" + d + "/game.keys' is the key script: it would be written over\n", ""},
+        {"the key script as the state, by another name", keys + "--state ./folder/../game.keys", 2,
+         "golvantrix: the state file './folder/../game.keys' is the key script: it would be written over\n",
+         ""},
+        {"the state file as the recording", keys + "--state s.json --record ./s.json", 2,
+         "golvantrix: the state file and the recording are both 's.json'\n", ""},
+        {"a path too long", keys + "--state '" + too_long + "'", 2,
+         "golvantrix: cannot write the state file '" + too_long.substr(0, 251) +
+             "...': the path is longer than 4085 bytes\n",
+         ""},
+        {"a state folder nobody may write", keys + "--state locked/s.json", 2,
+         "golvantrix: cannot write the state file 'locked/s.json': its folder 'locked': Permission denied\n",
+         as_reader()},
+        {"a shots folder nobody may write", keys + "--shots locked", 2,
+         "golvantrix: cannot write in the shots folder 'locked': Permission denied\n", as_reader()},
+        {"a file as the game directory", keys + "--dir victim", 2,
+         "golvantrix: the game directory 'victim': it is not a folder\n", ""},
+        {"a value for --help", "--help=x", 2, "golvantrix: --help takes no value\nTry 'golvantrix --help'.\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::string before = tree_listing(d);
+        DriverRun r = run_driver(d, c.args, c.prefix);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+        EXPECT_EQ(tree_listing(d), before) << c.what;
+    }
+    struct stat st;
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(read_file(d + "/victim"), "precious");
+
+    // A long path that fits is written at exactly that name.
+    DriverRun r = run_driver(d, keys + "--state '" + deep + "/s.json'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(read_file(deep + "/s.json").find("\"ended\": \"game_over\""), std::string::npos);
+
+    // A disk that fills up part way: the recording fails as it is written,
+    // the run says so and fails, and the old recording stays whole.
+    write_file(d + "/old.keys", "# an earlier recording\n");
+    std::string many;
+    for (int i = 0; i < 80; ++i)
+        many += "x ";
+    write_file(d + "/many.keys", many + "Esc\n");
+    std::string before = tree_listing(d);
+    r = run_driver(d, "--headless --keys many.keys --record old.keys", "trap '' XFSZ; ulimit -f 1;");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "golvantrix: cannot write the recording 'old.keys': File too large\n");
+    EXPECT_EQ(tree_listing(d), before);
+}
+
+TEST(Outputs, HoleFilesThatAreNoFilesNeitherHoldUpNorFillTheGame)
+{
+    // Every hole of the course a FIFO without a writer, or a link to
+    // /dev/zero: the game passes over each at once and says where it looked.
+    for (const char* kind : {"fifo", "zero"}) {
+        std::string root = test_out_dir() + "/outputs_holes_" + kind;
+        std::string d = root + "/sandbox";
+        ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + d + "/game/tessary'").c_str()), 0);
+        for (int i = 1; i <= 18; ++i) {
+            std::string hole = d + "/game/tessary/tessary." + std::to_string(i);
+            if (kind[0] == 'f')
+                ASSERT_EQ(mkfifo(hole.c_str(), 0644), 0);
+            else
+                ASSERT_EQ(symlink("/dev/zero", hole.c_str()), 0);
+        }
+        // Past the opening to a new game for one player, as it is offered.
+        write_file(d + "/new.keys",
+                   "Enter n 1 Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter 1\n");
+        std::string before = tree_listing(d + "/game/tessary");
+        std::string cmd = "cd '" + d +
+                          "' && timeout 60 '" GOLVANTRIX_GAME
+                          "' --headless --keys new.keys --dir game --state s.json 2>'" +
+                          root + "/stderr'";
+        int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << kind;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << kind;
+        EXPECT_EQ(read_file(root + "/stderr"),
+                  "golvantrix: unable to access the course 'tessary': no hole file of it could be read in "
+                  "'game/tessary' or in the game directory 'game'\n")
+            << kind;
+        EXPECT_NE(read_file(d + "/s.json").find("\"ended\": \"game_over\""), std::string::npos) << kind;
+        EXPECT_EQ(tree_listing(d + "/game/tessary"), before) << kind;
+    }
+}
+
+} // namespace

@@ -155,12 +155,15 @@ void deliver_due()
     }
 }
 
-// Once per tick: the window's turn, or the text screen's keyboard.
+// Once per tick: the window's turn, or the text screen's keyboard. A
+// headless run may have a backend too (a page shows its run as it plays).
 void service()
 {
-    if (run.mode != host_mode_window)
+    if (!run.backend)
         return;
-    if (run.text_screen) {
+    if (run.text_screen && !run.backend->keeps_keyboard) {
+        if (run.mode != host_mode_window)
+            return;
         // The window is gone; the terminal stands in for the keyboard.
         struct pollfd p = {STDIN_FILENO, POLLIN, 0};
         if (poll(&p, 1, 0) > 0) {
@@ -171,7 +174,7 @@ void service()
         usleep(10000);
         return;
     }
-    if (run.backend && run.backend->service)
+    if (run.backend->service)
         run.backend->service(run.now);
 }
 
@@ -314,10 +317,12 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys, cons
         static const char heading[] = "# golvantrix key recording: 'at T KEY', T in ticks of 1/70 s\n";
         file_writer_put(&record_file, heading, sizeof heading - 1);
     }
-    if (mode == host_mode_window) {
-        if (!backend || !backend->open(&run.options, error, error_cap))
-            return 0;
+    if (mode == host_mode_window && !backend) {
+        std::snprintf(error, error_cap, "this build has no window");
+        return 0;
     }
+    if (backend && !backend->open(&run.options, error, error_cap))
+        return 0;
     return 1;
 }
 
@@ -343,7 +348,7 @@ void host_end_run(int how)
     // Nothing that failed ends as a success.
     if (run.write_failed || run.problem)
         status = run_failed_status;
-    if (run.mode == host_mode_window && run.backend && run.backend->close)
+    if (run.backend && run.backend->close)
         run.backend->close();
     std::fflush(stdout);
     std::exit(status);
@@ -487,7 +492,7 @@ void host_text_mode()
     if (run.text_screen)
         return;
     run.text_screen = 1;
-    if (run.mode == host_mode_window && run.backend && run.backend->text_mode)
+    if (run.backend && run.backend->text_mode)
         run.backend->text_mode();
 }
 

@@ -53,6 +53,10 @@ struct WindowBackend {
     // The game left graphics: the window goes away.
     void (*text_mode)();
     void (*close)();
+    // 1 when keys still come through service() once the game has left
+    // graphics (a page shows the text screen itself); 0 when the window goes
+    // with the graphics and the terminal stands in for the keyboard.
+    int keeps_keyboard;
 };
 
 // The picture the card shows: 640 x 350 pixels of 16 colours.
@@ -86,7 +90,9 @@ const char* host_ended_name(int how);
 int host_write_shown_page_png(const char* path, char* reason = nullptr, size_t reason_cap = 0);
 
 // Sets up a run. mode is one of the host_mode_ values; script may be null (no
-// keys). The files named in options must already have been checked.
+// keys). backend is opened and served whenever given, also in a headless run;
+// a window run needs one. The files named in options must already have been
+// checked.
 // Returns 1, or 0 with a message in error.
 int host_start(int mode, const HostOptions* options, const KeyScript* script, const WindowBackend* backend,
                char* error, unsigned error_cap);

@@ -330,7 +330,8 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
         }
     }
     int mode = options.headless ? host_mode_headless : host_mode_window;
-    if (!host_start(mode, &options, keys, window, error, sizeof error)) {
+    const WindowBackend* backend = mode == host_mode_window ? window : nullptr;
+    if (!host_start(mode, &options, keys, backend, error, sizeof error)) {
         std::fprintf(stderr, "golvantrix: %s\n", error);
         if (mode == host_mode_window)
             std::fprintf(stderr, "golvantrix: without a window the game runs with --headless --keys FILE\n");

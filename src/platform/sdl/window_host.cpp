@@ -301,7 +301,7 @@ void close_all()
     SDL_Quit();
 }
 
-const WindowBackend backend = {open_window, service, speaker, text_mode, close_all};
+const WindowBackend backend = {open_window, service, speaker, text_mode, close_all, 0};
 
 uint16_t extended(SDL_Scancode sc)
 {

@@ -1,0 +1,275 @@
+#include "platform/web/web_host.h"
+
+#include <cstdio>
+#include <cstring>
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include "platform/files.h"
+#include "platform/host_control.h"
+#include "platform/web/web_keys.h"
+
+// The page's side, in web_host.js.
+extern "C" {
+void golv_js_open(int scripted);
+void golv_js_present(const uint8_t* rgba, int width, int height);
+void golv_js_sleep(double ms); // gives the browser its turn; the game waits
+void golv_js_speaker(int divisor, double units);
+void golv_js_text_mode();
+int golv_js_files_changed();
+void golv_js_save_files(); // into the browser's storage; the game waits
+void golv_js_run_ended();
+}
+
+namespace {
+
+// Paths in the page's file system, prepared by the page before the game
+// starts: the game directory (kept in the browser's storage for a person's
+// game, a fresh copy for a key script), and the run's own files.
+constexpr const char* game_dir = "/game";
+constexpr const char* script_path = "/run/script.keys";
+constexpr const char* state_path = "/run/state.json";
+constexpr const char* shots_dir = "/run/shots";
+
+constexpr int64_t units_per_second = 70 * units_per_tick;
+constexpr double max_lag_ms = 100;     // a slow moment is forgotten after this
+constexpr double longest_turn_ms = 50; // the browser gets a turn at least this often
+constexpr double script_slice_ms = 15; // a script runs this long between turns
+
+struct Page {
+    int scripted;
+    double origin_ms;
+    int64_t origin_units;
+    double last_turn_ms; // when the browser last had its turn
+    double tick_start_ms;
+    // What a tick costs, for the page's figures.
+    int64_t ticks;
+    int64_t presents;
+    double busy_ms;
+    double longest_tick_ms;
+};
+
+Page page = {};
+uint32_t frame[shown_width * shown_height];
+char state_text[65536];
+char stats_text[512];
+char key_name[64];
+char key_code[64];
+
+// The palette as bytes R, G, B, A in memory, which is what a canvas takes.
+constexpr uint32_t rgba(uint32_t rgb)
+{
+    return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
+
+constexpr uint32_t palette_rgba[16] = {
+    rgba(0x000000), rgba(0x0000AA), rgba(0x00AA00), rgba(0x00AAAA), rgba(0xAA0000), rgba(0xAA00AA),
+    rgba(0xAA5500), rgba(0xAAAAAA), rgba(0x555555), rgba(0x5555FF), rgba(0x55FF55), rgba(0x55FFFF),
+    rgba(0xFF5555), rgba(0xFF55FF), rgba(0xFFFF55), rgba(0xFFFFFF),
+};
+
+void present(int always)
+{
+    const HostGameLink* link = host_game_link();
+    if (!link || !link->shown_page_pixels)
+        return;
+    int changed = link->shown_page_changed ? link->shown_page_changed() : 1;
+    if (!changed && !always)
+        return;
+    link->shown_page_pixels(frame, shown_width, palette_rgba);
+    golv_js_present(reinterpret_cast<const uint8_t*>(frame), shown_width, shown_height);
+    ++page.presents;
+}
+
+void take_turn(double ms)
+{
+    golv_js_sleep(ms);
+    page.last_turn_ms = emscripten_get_now();
+}
+
+int open_page(const HostOptions*, char*, unsigned)
+{
+    golv_js_open(page.scripted);
+    page.origin_ms = emscripten_get_now();
+    page.origin_units = host_now_units();
+    page.last_turn_ms = page.origin_ms;
+    page.tick_start_ms = page.origin_ms;
+    present(1);
+    return 1;
+}
+
+// Once per tick of the virtual clock.
+void service(int64_t now_units)
+{
+    // A person sees every tick; a script's run shows what there is whenever
+    // the browser gets its turn.
+    if (!page.scripted)
+        present(0);
+    if (!page.scripted && golv_js_files_changed())
+        golv_js_save_files();
+    double now = emscripten_get_now();
+    double tick_ms = now - page.tick_start_ms;
+    ++page.ticks;
+    page.busy_ms += tick_ms;
+    if (tick_ms > page.longest_tick_ms)
+        page.longest_tick_ms = tick_ms;
+
+    if (page.scripted) {
+        // As fast as it goes, with a turn for the browser now and then so
+        // that the page keeps showing the game and answering.
+        if (now - page.last_turn_ms >= script_slice_ms) {
+            present(0);
+            take_turn(0);
+        }
+    } else {
+        double target = page.origin_ms + static_cast<double>(now_units - page.origin_units) * 1000.0 /
+                                             static_cast<double>(units_per_second);
+        if (target - now >= 1.0) {
+            take_turn(target - now);
+        } else {
+            if (now - target > max_lag_ms) {
+                page.origin_ms = now - max_lag_ms;
+                page.origin_units = now_units;
+            }
+            if (now - page.last_turn_ms >= longest_turn_ms)
+                take_turn(0);
+        }
+    }
+    page.tick_start_ms = emscripten_get_now();
+}
+
+void speaker(uint16_t divisor, int64_t now_units)
+{
+    golv_js_speaker(divisor, static_cast<double>(now_units));
+}
+
+void text_mode()
+{
+    golv_js_text_mode();
+}
+
+void close_page()
+{
+    present(0);
+    if (!page.scripted)
+        golv_js_save_files();
+    golv_js_run_ended();
+}
+
+const WindowBackend page_backend = {open_page, service, speaker, text_mode, close_page, 1};
+
+int read_script(KeyScript* out, char* error, unsigned cap)
+{
+    static char text[4 << 20];
+    FILE* f = std::fopen(script_path, "rb");
+    if (!f)
+        return 0;
+    size_t n = std::fread(text, 1, sizeof text, f);
+    int too_long = n == sizeof text;
+    std::fclose(f);
+    if (too_long) {
+        std::snprintf(error, cap, "the key script is too long");
+        return -1;
+    }
+    return keyscript_parse(text, n, "key script", out, error, cap) ? 1 : -1;
+}
+
+// A run that cannot start: the message on the text screen, and the page is
+// told that nothing more comes.
+void report(const char* message)
+{
+    golv_js_text_mode();
+    std::printf("golvantrix: %s\n", message);
+    golv_js_run_ended();
+}
+
+} // namespace
+
+int web_main(void (*game)(), const HostGameLink* link)
+{
+    host_set_game_link(link);
+    char error[512];
+    if (!files_set_game_dir(game_dir)) {
+        report("the game directory could not be prepared");
+        return 1;
+    }
+    static KeyScript script;
+    int got = read_script(&script, error, sizeof error);
+    if (got < 0) {
+        report(error);
+        return 2;
+    }
+    page.scripted = got == 1;
+    HostOptions options = {};
+    options.dir = game_dir;
+    options.state_path = state_path;
+    if (page.scripted) {
+        mkdir(shots_dir, 0755);
+        options.shots_dir = shots_dir;
+        options.headless = 1;
+        options.mute = 1;
+    }
+    int mode = page.scripted ? host_mode_headless : host_mode_window;
+    if (!host_start(mode, &options, page.scripted ? &script : nullptr, &page_backend, error, sizeof error)) {
+        report(error);
+        return 1;
+    }
+    game();
+    host_end_run(run_game_over);
+}
+
+// ---- called by the page ----
+
+extern "C" {
+
+// A key pressed in the page: the page writes the event's key and code into
+// these two buffers and calls golv_web_key. Returns the game's code for it,
+// or a web_key_ value.
+EMSCRIPTEN_KEEPALIVE char* golv_web_key_name()
+{
+    return key_name;
+}
+
+EMSCRIPTEN_KEEPALIVE char* golv_web_key_code()
+{
+    return key_code;
+}
+
+EMSCRIPTEN_KEEPALIVE int golv_web_key(int modifiers)
+{
+    key_name[sizeof key_name - 1] = 0;
+    key_code[sizeof key_code - 1] = 0;
+    int game_key = web_map_key(key_name, key_code, modifiers);
+    if (game_key > 0)
+        host_live_key(static_cast<uint16_t>(game_key));
+    return game_key;
+}
+
+EMSCRIPTEN_KEEPALIVE int golv_web_key_kept(int game_key)
+{
+    return web_key_kept_from_browser(game_key);
+}
+
+// The state summary of the game as it stands, as --state writes it at the
+// end of a run ("running" while the game goes on).
+EMSCRIPTEN_KEEPALIVE const char* golv_web_state()
+{
+    const HostGameLink* link = host_game_link();
+    state_text[0] = 0;
+    if (link && link->state_json)
+        link->state_json("running", host_now_units() / units_per_tick, state_text, sizeof state_text);
+    return state_text;
+}
+
+// What the ticks have cost so far, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* golv_web_stats()
+{
+    std::snprintf(stats_text, sizeof stats_text,
+                  "{\"ticks\": %lld, \"presents\": %lld, \"busy_ms\": %.3f, \"longest_tick_ms\": %.3f, "
+                  "\"virtual_ticks\": %lld}",
+                  static_cast<long long>(page.ticks), static_cast<long long>(page.presents), page.busy_ms,
+                  page.longest_tick_ms, static_cast<long long>(host_now_units() / units_per_tick));
+    return stats_text;
+}
+
+} // extern "C"

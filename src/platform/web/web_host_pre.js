@@ -1,0 +1,270 @@
+// The page's side of the host, inside the module: the game directory and the
+// run's files, the screen, the text screen, the speaker's sound, and what the
+// page and its tests may ask of the game. The wasm side calls it through
+// web_host.js; the page (web/page.js) supplies the canvas, the text screen
+// and the key script, and is told when the run has ended.
+
+var GolvPage = {
+  scripted: false,   // a key script plays (as fast as it can, in a fresh directory)
+  stored: false,     // the game directory is kept in the browser's storage
+  filesChanged: false,
+  context: null,
+  image: null,
+  firstPresentMs: 0,
+  result: null,
+
+  // The game directory: for a person, the browser's storage (IndexedDB)
+  // mounted at /game and read in before the game starts; for a key script a
+  // fresh directory in memory, as a replay gets on the desktop. Either way
+  // the course that comes with the page is put in before the game starts.
+  prepareFiles: function () {
+    FS.mkdir('/run');
+    FS.mkdir('/game');
+    var script = Module['golvScript'];
+    GolvPage.scripted = typeof script === 'string';
+    if (GolvPage.scripted) {
+      FS.writeFile('/run/script.keys', script);
+    } else if (typeof indexedDB !== 'undefined') {
+      try {
+        FS.mount(IDBFS, {}, '/game');
+        GolvPage.stored = true;
+      } catch (e) {
+        GolvPage.stored = false;
+      }
+    }
+    if (GolvPage.stored) {
+      addRunDependency('golv-storage');
+      FS.syncfs(true, function (error) {
+        if (error) {
+          // Storage refused (a private window, say): the game plays on with
+          // files that last until the page closes.
+          GolvPage.stored = false;
+          if (Module['onGolvNotice']) Module['onGolvNotice']('storage');
+        }
+        removeRunDependency('golv-storage');
+      });
+    }
+    // Files are written whole and renamed into place; a rename into the game
+    // directory is a change worth keeping.
+    var rename = FS.rename;
+    FS.rename = function (from, to) {
+      rename(from, to);
+      if (String(to).indexOf('/game/') === 0) GolvPage.filesChanged = true;
+    };
+    addOnPreMain(GolvPage.seedCourse);
+  },
+
+  // The page's own files (its course) always win: the player cannot change
+  // them, and a newer page brings a newer course. Everything else in the
+  // game directory is the player's and stays.
+  seedCourse: function () {
+    function copy(from, to) {
+      var names = FS.readdir(from);
+      for (var i = 0; i < names.length; ++i) {
+        var name = names[i];
+        if (name === '.' || name === '..') continue;
+        var source = from + '/' + name;
+        var target = to + '/' + name;
+        if (FS.isDir(FS.stat(source).mode)) {
+          if (!FS.analyzePath(target).exists) FS.mkdir(target);
+          copy(source, target);
+          continue;
+        }
+        var data = FS.readFile(source);
+        var same = false;
+        if (FS.analyzePath(target).exists) {
+          var old = FS.readFile(target);
+          same = old.length === data.length && old.every(function (b, k) { return b === data[k]; });
+        }
+        if (!same) {
+          FS.writeFile(target, data);
+          GolvPage.filesChanged = true;
+        }
+      }
+    }
+    if (FS.analyzePath('/bundle').exists) copy('/bundle', '/game');
+  },
+
+  saveFiles: function (done) {
+    GolvPage.filesChanged = false;
+    if (!GolvPage.stored) {
+      done();
+      return;
+    }
+    FS.syncfs(false, function (error) {
+      if (error && Module['onGolvNotice']) Module['onGolvNotice']('storage');
+      done();
+    });
+  },
+
+  open: function () {
+    var canvas = Module['canvas'];
+    GolvPage.context = canvas.getContext('2d', {alpha: false});
+    GolvPage.image = GolvPage.context.createImageData(canvas.width, canvas.height);
+    if (Module['onGolvStarted']) Module['onGolvStarted']({scripted: GolvPage.scripted, stored: GolvPage.stored});
+  },
+
+  present: function (pointer, width, height) {
+    GolvPage.image.data.set(HEAPU8.subarray(pointer, pointer + width * height * 4));
+    GolvPage.context.putImageData(GolvPage.image, 0, 0);
+    if (!GolvPage.firstPresentMs) {
+      GolvPage.firstPresentMs = performance.now();
+      if (Module['onGolvFirstFrame']) Module['onGolvFirstFrame'](GolvPage.firstPresentMs);
+    }
+  },
+
+  textMode: function () {
+    if (Module['onGolvTextMode']) Module['onGolvTextMode']();
+  },
+
+  // A turn for the browser with no delay (a timeout of 0 waits longer once
+  // they nest).
+  soon: (function () {
+    var queue = [];
+    var channel = typeof MessageChannel !== 'undefined' ? new MessageChannel() : null;
+    if (channel) {
+      channel.port1.onmessage = function () {
+        var run = queue.shift();
+        if (run) run();
+      };
+    }
+    return function (run) {
+      if (!channel) {
+        setTimeout(run, 0);
+        return;
+      }
+      queue.push(run);
+      channel.port2.postMessage(0);
+    };
+  })(),
+
+  // The speaker: a square wave of 1193182 / divisor Hz. The sound follows the
+  // game's virtual clock two ticks behind it, so that every switching is
+  // known before its time; after a stall or a drift of more than one and a
+  // half ticks it steps back to that distance.
+  audio: null,
+  divisor: 0,
+  startAudio: function () {
+    if (GolvPage.audio || GolvPage.scripted) return;
+    var Context = typeof AudioContext !== 'undefined' ? AudioContext :
+                  typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
+    if (!Context) return;
+    var context = new Context();
+    var tone = context.createOscillator();
+    var gain = context.createGain();
+    tone.type = 'square';
+    gain.gain.value = 0;
+    tone.connect(gain);
+    gain.connect(context.destination);
+    tone.start();
+    GolvPage.audio = {context: context, tone: tone, gain: gain, anchorTime: -1, anchorUnits: 0};
+    if (context.state === 'suspended') context.resume();
+    GolvPage.speaker(GolvPage.divisor, -1);
+  },
+  speaker: function (divisor, units) {
+    GolvPage.divisor = divisor;
+    var a = GolvPage.audio;
+    if (!a) return;
+    var tick = 1 / 70;
+    var now = a.context.currentTime;
+    var at = now;
+    if (units >= 0) {
+      at = a.anchorTime + (units - a.anchorUnits) / (70 * 64);
+      if (a.anchorTime < 0 || at < now + 0.5 * tick || at > now + 3.5 * tick) {
+        a.anchorTime = now + 2 * tick;
+        a.anchorUnits = units;
+        at = a.anchorTime;
+      }
+    }
+    var frequency = divisor ? 1193182 / divisor : 0;
+    var volume = 0.12; // a speaker, not an alarm
+    var smooth = 0.0005; // about 2 ms to start or stop: no clicks
+    if (frequency > 0 && frequency < 20000) {
+      a.tone.frequency.setValueAtTime(frequency, at);
+      a.gain.gain.setTargetAtTime(volume, at, smooth);
+    } else {
+      a.gain.gain.setTargetAtTime(0, at, smooth);
+    }
+  },
+
+  writePng: function (path, pointer, width, height) {
+    try {
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      var context = canvas.getContext('2d');
+      var image = context.createImageData(width, height);
+      image.data.set(HEAPU8.subarray(pointer, pointer + width * height * 4));
+      context.putImageData(image, 0, 0);
+      var url = canvas.toDataURL('image/png');
+      var text = atob(url.substring(url.indexOf(',') + 1));
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      var temp = path + '.tmp';
+      FS.writeFile(temp, bytes);
+      FS.rename(temp, path);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  runEnded: function () {
+    var result = {state: null, shots: {}};
+    if (FS.analyzePath('/run/state.json').exists) {
+      result.state = FS.readFile('/run/state.json', {encoding: 'utf8'});
+      try {
+        result.ended = JSON.parse(result.state).ended;
+      } catch (e) {
+        result.ended = null;
+      }
+    }
+    if (FS.analyzePath('/run/shots').exists) {
+      FS.readdir('/run/shots').forEach(function (name) {
+        if (!/\.png$/.test(name)) return;
+        var bytes = FS.readFile('/run/shots/' + name);
+        var text = '';
+        for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+        result.shots[name.replace(/\.png$/, '')] = 'data:image/png;base64,' + btoa(text);
+      });
+    }
+    GolvPage.result = result;
+    if (Module['onGolvEnded']) Module['onGolvEnded'](result);
+  },
+};
+
+// Text written on the text screen, a character at a time.
+Module['stdout'] = function (c) {
+  if (c !== null && Module['onGolvText']) Module['onGolvText'](String.fromCharCode(c));
+};
+Module['stderr'] = function (c) {
+  if (c !== null && Module['onGolvText']) Module['onGolvText'](String.fromCharCode(c));
+};
+// The game has no terminal to read from in a page.
+Module['stdin'] = function () { return null; };
+
+Module['preRun'] = [].concat(Module['preRun'] || [], [GolvPage.prepareFiles]);
+
+// What the page and its tests may ask.
+Module['golv'] = {
+  key: function (key, code, modifiers) {
+    stringToUTF8(String(key), Module['_golv_web_key_name'](), 64);
+    stringToUTF8(String(code), Module['_golv_web_key_code'](), 64);
+    var gameKey = Module['_golv_web_key'](modifiers);
+    if (gameKey > 0) GolvPage.startAudio();
+    return {gameKey: gameKey, kept: gameKey > 0 && Module['_golv_web_key_kept'](gameKey) === 1};
+  },
+  startAudio: function () { GolvPage.startAudio(); },
+  state: function () {
+    return GolvPage.result && GolvPage.result.state ? GolvPage.result.state :
+           UTF8ToString(Module['_golv_web_state']());
+  },
+  stats: function () { return JSON.parse(UTF8ToString(Module['_golv_web_stats']())); },
+  readFile: function (name) {
+    var path = '/game/' + name;
+    return FS.analyzePath(path).exists ? FS.readFile(path, {encoding: 'utf8'}) : null;
+  },
+  files: function () {
+    return FS.readdir('/game').filter(function (n) { return n !== '.' && n !== '..'; });
+  },
+};

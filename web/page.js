@@ -1,0 +1,118 @@
+// golvantrix in a web page: the module's settings, the keyboard, and what a
+// test may ask of the running game (window.golvantrix).
+(function () {
+  'use strict';
+  var canvas = document.getElementById('screen');
+  var textScreen = document.getElementById('text-screen');
+  var notice = document.getElementById('notice');
+
+  // A key script handed over by golvantrix.loadScript() for this one load.
+  var scriptItem = 'golvantrix.script';
+  var script = null;
+  try {
+    script = sessionStorage.getItem(scriptItem);
+    if (script !== null) sessionStorage.removeItem(scriptItem);
+  } catch (e) {
+    script = null;
+  }
+
+  var running = false;
+  var ended = false;
+  var resolveEnded;
+  var endedPromise = new Promise(function (resolve) { resolveEnded = resolve; });
+  var figures = {};
+
+  function say(text) {
+    notice.textContent = text;
+    notice.style.display = text ? '' : 'none';
+  }
+
+  window.Module = {
+    canvas: canvas,
+    golvScript: script,
+    onGolvStarted: function () {
+      running = true;
+      say('');
+    },
+    onGolvFirstFrame: function (ms) {
+      figures.firstFrameMs = ms;
+    },
+    onGolvTextMode: function () {
+      canvas.style.display = 'none';
+      textScreen.style.display = 'block';
+    },
+    onGolvText: function (c) {
+      textScreen.textContent += c;
+    },
+    onGolvNotice: function (what) {
+      if (what === 'storage') {
+        say('This browser does not keep the game\u2019s files: settings, scores and saved games ' +
+            'last until the page is closed.');
+      }
+    },
+    onGolvEnded: function (result) {
+      running = false;
+      ended = true;
+      result.text = textScreen.textContent;
+      resolveEnded(result);
+      if (script === null) say('The game has ended. Press a key to play again.');
+    },
+    onAbort: function (what) {
+      running = false;
+      ended = true;
+      say('golvantrix stopped: ' + what);
+      resolveEnded({error: String(what)});
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen();
+    }
+  }
+
+  document.addEventListener('keydown', function (e) {
+    if (ended) {
+      // A person's game is over: a key starts the page again.
+      if (script === null && (e.key.length === 1 || e.key === 'Enter' || e.key === 'Escape')) {
+        e.preventDefault();
+        location.reload();
+      }
+      return;
+    }
+    if (!running || e.isComposing) return;
+    var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+                    (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
+    var taken = Module.golv.key(e.key, e.code, modifiers);
+    if (taken.gameKey === -2) {
+      e.preventDefault();
+      toggleFullscreen();
+    } else if (taken.kept) {
+      e.preventDefault();
+    }
+  });
+
+  window.golvantrix = {
+    // Plays a key script from the start, as fast as it goes, in a fresh game
+    // directory (the player's own files are not touched); the page loads
+    // again to do it.
+    loadScript: function (text) {
+      sessionStorage.setItem(scriptItem, String(text));
+      location.reload();
+    },
+    scripted: script !== null,
+    // Resolves when the run ends: {ended, state, shots, text}.
+    ended: endedPromise,
+    running: function () { return running; },
+    // The state summary: as the run ended, or as the game stands.
+    state: function () { return Module.golv.state(); },
+    stats: function () { return Module.golv.stats(); },
+    readFile: function (name) { return Module.golv.readFile(name); },
+    files: function () { return Module.golv.files(); },
+    figures: figures,
+  };
+})();

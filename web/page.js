@@ -111,6 +111,7 @@
     // The state summary: as the run ended, or as the game stands.
     state: function () { return Module.golv.state(); },
     stats: function () { return Module.golv.stats(); },
+    audio: function () { return Module.golv.audio(); },
     readFile: function (name) { return Module.golv.readFile(name); },
     files: function () { return Module.golv.files(); },
     figures: figures,

@@ -48,6 +48,7 @@ struct HostRun {
     int write_failed; // an output could not be written: the run fails
     int problem;      // the game reported that it could not go on
     int ending;       // guards against ending twice
+    int64_t keys_read;
 };
 
 HostRun run = {};
@@ -376,6 +377,16 @@ int64_t host_now_units()
     return run.now;
 }
 
+int host_waiting_for_key()
+{
+    return run.buffer_count == 0 && run.empty_streak >= 2;
+}
+
+int64_t host_keys_read()
+{
+    return run.keys_read;
+}
+
 int host_speaker_log(const HostSpeakerEvent** events)
 {
     *events = speaker_log;
@@ -467,6 +478,7 @@ uint16_t host_read_key()
     run.empty_streak = 0;
     run.idle_start = -1;
     run.last_read = run.now;
+    ++run.keys_read;
     return key;
 }
 

@@ -112,6 +112,13 @@ void host_live_key(uint16_t key);
 // The virtual clock in 1/64 ticks since the start of the run.
 int64_t host_now_units();
 
+// 1 while the game is waiting for a key and none is there: it has polled
+// twice since the last key was read, which is when a plain key of a script
+// arrives. For whoever types keys from outside (a page's tests).
+int host_waiting_for_key();
+// Keys the game has read since the run started.
+int64_t host_keys_read();
+
 // One switching of the speaker: when, and the divisor of 1193182 Hz (0 off).
 struct HostSpeakerEvent {
     int64_t units; // virtual time in 1/64 ticks

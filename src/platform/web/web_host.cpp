@@ -45,8 +45,11 @@ struct Page {
     // What a tick costs, for the page's figures.
     int64_t ticks;
     int64_t presents;
-    double busy_ms;
+    double busy_ms;         // the game's work and the presents, not the sleeps
     double longest_tick_ms;
+    double last_service_ms;
+    double longest_interval_ms; // between two ticks on the wall clock
+    int64_t late_ticks;         // more than two ticks' time after the one before
 };
 
 Page page = {};
@@ -105,14 +108,25 @@ void service(int64_t now_units)
     // the browser gets its turn.
     if (!page.scripted)
         present(0);
-    if (!page.scripted && golv_js_files_changed())
-        golv_js_save_files();
     double now = emscripten_get_now();
     double tick_ms = now - page.tick_start_ms;
     ++page.ticks;
     page.busy_ms += tick_ms;
     if (tick_ms > page.longest_tick_ms)
         page.longest_tick_ms = tick_ms;
+    if (page.ticks > 1) {
+        double interval = now - page.last_service_ms;
+        if (interval > page.longest_interval_ms)
+            page.longest_interval_ms = interval;
+        if (interval > 2000.0 / 70)
+            ++page.late_ticks;
+    }
+    page.last_service_ms = now;
+    // A file the game wrote is in the browser's storage before it goes on.
+    if (!page.scripted && golv_js_files_changed()) {
+        golv_js_save_files();
+        now = emscripten_get_now();
+    }
 
     if (page.scripted) {
         // As fast as it goes, with a turn for the browser now and then so
@@ -261,14 +275,18 @@ EMSCRIPTEN_KEEPALIVE const char* golv_web_state()
     return state_text;
 }
 
-// What the ticks have cost so far, as JSON.
+// What the ticks have cost so far, and whether the game waits for a key, as
+// JSON.
 EMSCRIPTEN_KEEPALIVE const char* golv_web_stats()
 {
     std::snprintf(stats_text, sizeof stats_text,
                   "{\"ticks\": %lld, \"presents\": %lld, \"busy_ms\": %.3f, \"longest_tick_ms\": %.3f, "
-                  "\"virtual_ticks\": %lld}",
+                  "\"longest_interval_ms\": %.3f, \"late_ticks\": %lld, \"virtual_ticks\": %lld, "
+                  "\"keys_read\": %lld, \"waiting_for_key\": %d}",
                   static_cast<long long>(page.ticks), static_cast<long long>(page.presents), page.busy_ms,
-                  page.longest_tick_ms, static_cast<long long>(host_now_units() / units_per_tick));
+                  page.longest_tick_ms, page.longest_interval_ms, static_cast<long long>(page.late_ticks),
+                  static_cast<long long>(host_now_units() / units_per_tick),
+                  static_cast<long long>(host_keys_read()), host_waiting_for_key());
     return stats_text;
 }
 

@@ -144,6 +144,9 @@ var GolvPage = {
   // half ticks it steps back to that distance.
   audio: null,
   divisor: 0,
+  // The switchings handed to the sound, for a look from outside: the game's
+  // time, the sound's time and the frequency (0: off).
+  scheduled: [],
   startAudio: function () {
     if (GolvPage.audio || GolvPage.scripted) return;
     var Context = typeof AudioContext !== 'undefined' ? AudioContext :
@@ -183,7 +186,11 @@ var GolvPage = {
       a.tone.frequency.setValueAtTime(frequency, at);
       a.gain.gain.setTargetAtTime(volume, at, smooth);
     } else {
+      frequency = 0;
       a.gain.gain.setTargetAtTime(0, at, smooth);
+    }
+    if (GolvPage.scheduled.length < 4096) {
+      GolvPage.scheduled.push({units: units, at: at, frequency: frequency});
     }
   },
 
@@ -254,7 +261,12 @@ Module['golv'] = {
     if (gameKey > 0) GolvPage.startAudio();
     return {gameKey: gameKey, kept: gameKey > 0 && Module['_golv_web_key_kept'](gameKey) === 1};
   },
-  startAudio: function () { GolvPage.startAudio(); },
+  audio: function () {
+    return {
+      state: GolvPage.audio ? GolvPage.audio.context.state : 'none',
+      scheduled: GolvPage.scheduled.slice(),
+    };
+  },
   state: function () {
     return GolvPage.result && GolvPage.result.state ? GolvPage.result.state :
            UTF8ToString(Module['_golv_web_state']());

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,17 +76,23 @@ void random_letters(char* out)
     }
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[6];
-    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+#ifdef __EMSCRIPTEN__
+    // A page has no getrandom; getentropy takes the browser's random source.
+    int got = getentropy(bytes, sizeof bytes) == 0;
+#else
+    int got = getrandom(bytes, sizeof bytes, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bytes);
+#endif
+    if (!got) {
         // No entropy yet: the clock and the process still make a fresh name,
         // and O_EXCL keeps a guessed one harmless.
         static unsigned counter = 0;
         timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        unsigned long v = static_cast<unsigned long>(ts.tv_nsec) ^
-                          (static_cast<unsigned long>(getpid()) << 20) ^ (++counter * 2654435761ul);
+        uint64_t v = static_cast<uint64_t>(ts.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 20) ^
+                     (++counter * 2654435761ull);
         for (unsigned char& b : bytes) {
             b = static_cast<unsigned char>(v);
-            v = v * 6364136223846793005ul + 1442695040888963407ul;
+            v = v * 6364136223846793005ull + 1442695040888963407ull;
             b ^= static_cast<unsigned char>(v >> 56);
         }
     }

@@ -172,20 +172,21 @@ void close_page()
 
 const WindowBackend page_backend = {open_page, service, speaker, text_mode, close_page, 1};
 
+// The key script the page handed over: 1 read, 0 none (a person plays), -1
+// unreadable (message in error).
 int read_script(KeyScript* out, char* error, unsigned cap)
 {
-    static char text[4 << 20];
-    FILE* f = std::fopen(script_path, "rb");
-    if (!f)
+    static char text[keyscript_text_max];
+    struct stat st;
+    if (stat(script_path, &st) != 0)
         return 0;
-    size_t n = std::fread(text, 1, sizeof text, f);
-    int too_long = n == sizeof text;
-    std::fclose(f);
-    if (too_long) {
-        std::snprintf(error, cap, "the key script is too long");
+    size_t length = 0;
+    char reason[file_reason_bytes];
+    if (!file_read_path(script_path, text, sizeof text, &length, reason, sizeof reason)) {
+        std::snprintf(error, cap, "cannot read the key script: %s", reason);
         return -1;
     }
-    return keyscript_parse(text, n, "key script", out, error, cap) ? 1 : -1;
+    return keyscript_parse(text, length, "key script", out, error, cap) ? 1 : -1;
 }
 
 // A run that cannot start: the message on the text screen, and the page is

@@ -35,7 +35,7 @@ mergeInto(LibraryManager.library, {
   golv_js_run_ended: function () {
     GolvPage.runEnded();
   },
-  golv_js_write_png: function (path, pointer, width, height) {
-    return GolvPage.writePng(UTF8ToString(path), pointer, width, height);
+  golv_js_encode_png: function (pointer, width, height, out, cap) {
+    return GolvPage.encodePng(pointer, width, height, out, cap);
   },
 });

@@ -194,7 +194,7 @@ var GolvPage = {
     }
   },
 
-  writePng: function (path, pointer, width, height) {
+  encodePng: function (pointer, width, height, out, cap) {
     try {
       var canvas = document.createElement('canvas');
       canvas.width = width;
@@ -205,12 +205,9 @@ var GolvPage = {
       context.putImageData(image, 0, 0);
       var url = canvas.toDataURL('image/png');
       var text = atob(url.substring(url.indexOf(',') + 1));
-      var bytes = new Uint8Array(text.length);
-      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      var temp = path + '.tmp';
-      FS.writeFile(temp, bytes);
-      FS.rename(temp, path);
-      return 1;
+      if (url.indexOf('data:image/png') !== 0 || text.length > cap) return 0;
+      for (var i = 0; i < text.length; ++i) HEAPU8[out + i] = text.charCodeAt(i);
+      return text.length;
     } catch (e) {
       return 0;
     }

@@ -18,7 +18,9 @@ constexpr uint16_t key_right = 0x80 + 0x4D;  // 0xCD
 constexpr uint16_t key_end = 0x80 + 0x4F;    // 0xCF
 constexpr uint16_t key_down = 0x80 + 0x50;   // 0xD0
 constexpr uint16_t key_pgdn = 0x80 + 0x51;   // 0xD1
+constexpr uint16_t key_insert = 0x80 + 0x52; // 0xD2, keypad 0 without Num Lock
 constexpr uint16_t key_delete = 0x80 + 0x53; // 0xD3, keypad '.' without Num Lock
+constexpr uint16_t key_f1 = 0x80 + 0x3B;     // 0xBB; F2..F10 follow
 
 // 1 for an extended key (cursor and page keys).
 constexpr int key_is_extended(uint16_t key)

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
 
 #include "display/shown_page.h"
 #include "display/video.h"
@@ -14,6 +17,7 @@
 #include "platform/sdl/window_host.h"
 #include "platform/sdl/window_internal.h"
 #include "platform/test_host.h"
+#include "support/support.h"
 
 namespace {
 
@@ -78,7 +82,93 @@ TEST_F(Window, ShowsTheShownPageAndPresentsOnlyChanges)
     EXPECT_EQ(output_pixel(w / 2, h - 1), ega_palette_argb.colour[4]);
 }
 
-SDL_Event key_down(SDL_Scancode sc, Uint16 mod = 0)
+SDL_Event key_down(SDL_Scancode sc, Uint16 mod = 0);
+
+// Where the picture is: the first and last output rows and columns that are
+// not black along the middle lines (the page is never black at its edges
+// here).
+SDL_Rect picture_seen()
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window_renderer(), &w, &h);
+    const uint32_t black = ega_palette_argb.colour[0];
+    SDL_Rect r{-1, -1, 0, 0};
+    int right = -1, bottom = -1;
+    for (int x = 0; x < w; ++x)
+        if (output_pixel(x, h / 2) != black) {
+            r.x = r.x < 0 ? x : r.x;
+            right = x;
+        }
+    for (int y = 0; y < h; ++y)
+        if (output_pixel(w / 2, y) != black) {
+            r.y = r.y < 0 ? y : r.y;
+            bottom = y;
+        }
+    r.w = right - r.x + 1;
+    r.h = bottom - r.y + 1;
+    return r;
+}
+
+TEST_F(Window, ThePictureIsPlacedForTheOutputRightAfterEverySwitch)
+{
+    // The shown page red with a yellow top row and a green bottom row.
+    set_fill_colour(4);
+    fill_block(0, page_bytes, 0, 1);
+    set_fill_colour(14);
+    fill_block(0, 80, 80, 1);
+    set_fill_colour(2);
+    fill_block(80 * 349, 80, 80, 1);
+    end_fill_colour();
+    auto settle = [] {
+        host_wait_retrace();
+        host_wait_retrace();
+    };
+    auto expect_at = [](int x, int y, int w, int h, const char* what) {
+        SDL_Rect r = picture_seen();
+        EXPECT_EQ(r.x, x) << what;
+        EXPECT_EQ(r.y, y) << what;
+        EXPECT_EQ(r.w, w) << what;
+        EXPECT_EQ(r.h, h) << what;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(window_renderer(), &ow, &oh);
+        EXPECT_EQ(output_pixel(ow / 2, y), ega_palette_argb.colour[14]) << what << ": the top row shows";
+        EXPECT_EQ(output_pixel(ow / 2, y + h - 1), ega_palette_argb.colour[2]) << what << ": the bottom row";
+    };
+    settle();
+    expect_at(0, 0, 640, 480, "the window as opened");
+    SDL_SetWindowSize(window_handle(), 800, 480);
+    settle();
+    expect_at(80, 0, 640, 480, "a wide window");
+    SDL_SetWindowSize(window_handle(), 640, 600);
+    settle();
+    expect_at(0, 60, 640, 480, "a tall window");
+
+    // Alt+Enter: full screen on the whole display, then back, each placed at
+    // the first present after the switch.
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    SDL_Event alt_enter = key_down(SDL_SCANCODE_RETURN, KMOD_LALT);
+    SDL_PushEvent(&alt_enter);
+    settle();
+    int fw = mode.w * 3 >= mode.h * 4 ? mode.h * 4 / 3 : mode.w;
+    int fh = fw * 3 / 4;
+    expect_at((mode.w - fw) / 2, (mode.h - fh) / 2, fw, fh, "full screen");
+    SDL_PushEvent(&alt_enter);
+    settle();
+    // Whatever size the window comes back at (the test's video driver keeps
+    // the full screen's), the picture is placed for it at once.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(window_renderer(), &ow, &oh);
+    EXPECT_FALSE(SDL_GetWindowFlags(window_handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int bw = ow * 3 >= oh * 4 ? oh * 4 / 3 : ow;
+    int bh = bw * 3 / 4;
+    expect_at((ow - bw) / 2, (oh - bh) / 2, bw, bh, "back in the window");
+    SDL_SetWindowSize(window_handle(), 640, 600);
+    settle();
+    expect_at(0, 60, 640, 480, "the window made small again");
+}
+
+SDL_Event key_down(SDL_Scancode sc, Uint16 mod)
 {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -184,6 +274,46 @@ TEST_F(Window, TypedKeysReachTheGameAtTheNextPoll)
     EXPECT_EQ(got[1], 'A');
     EXPECT_EQ(got[2], '4');
     EXPECT_EQ(got[3], 27);
+}
+
+// The windowed program as a user meets it on a machine without a display,
+// without a sound card, or with a screen smaller than the scale asked for.
+TEST(WindowProgram, SaysPlainlyWhatItCannotDo)
+{
+    std::string dir = test_out_dir() + "/window_program";
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    {
+        std::ofstream keys(dir + "/end.keys");
+        keys << "1 2 Esc\n";
+    }
+    auto run = [&](const std::string& env, const std::string& args, std::string* err) {
+        std::string cmd = "cd '" + dir +
+                          "' && env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u WAYLAND_DISPLAY " + env +
+                          " timeout 60 '" PLATFORM_DRIVER "' --keys end.keys " + args + " >stdout 2>stderr";
+        int status = std::system(cmd.c_str());
+        std::ifstream in(dir + "/stderr");
+        err->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string err;
+    // No display: SDL would fall back on a driver that shows nothing and the
+    // program would wait for ever. (Leaks are not looked for here: the display
+    // libraries SDL tries keep memory of their own.)
+    EXPECT_EQ(run("DISPLAY=:77 ASAN_OPTIONS=detect_leaks=0", "", &err), 1);
+    EXPECT_EQ(err,
+              "golvantrix: no window could be opened: no display answers (DISPLAY ':77', WAYLAND_DISPLAY "
+              "'')\ngolvantrix: without a window the game runs with --headless --keys FILE\n");
+    // No sound: one line of ours, none of the sound library's.
+    EXPECT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=nowhere", "", &err), 0);
+    EXPECT_EQ(err, "golvantrix: no sound card answers; the game runs without sound\n");
+    EXPECT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa", "", &err), 0);
+    EXPECT_TRUE(err.empty() || err == "golvantrix: no sound card answers; the game runs without sound\n")
+        << err;
+    // A scale larger than the screen (the test driver's is 1024 by 768).
+    EXPECT_EQ(run("SDL_VIDEODRIVER=dummy", "--mute --scale 3", &err), 0);
+    EXPECT_EQ(err,
+              "golvantrix: --scale 3 would make a window larger than the screen (1024 by 768); scale 1 is "
+              "used\n");
 }
 
 TEST(WindowSound, SquareWaveStartsAndStopsAtItsTicksWithoutClicks)

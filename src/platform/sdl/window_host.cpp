@@ -3,9 +3,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
 
+#include "core/keys.h"
 #include "platform/host_control.h"
 #include "platform/palette.h"
 #include "platform/sdl/window_internal.h"
@@ -95,6 +100,23 @@ int page_changed()
     return link && link->shown_page_changed ? link->shown_page_changed() : 0;
 }
 
+// Where the picture goes in an output of w by h pixels: as large as fits at
+// 4:3, centred, the rest black.
+SDL_Rect picture_place(int w, int h)
+{
+    SDL_Rect r;
+    if (static_cast<long>(w) * logical_height >= static_cast<long>(h) * logical_width) {
+        r.h = h;
+        r.w = static_cast<int>(static_cast<long>(h) * logical_width / logical_height);
+    } else {
+        r.w = w;
+        r.h = static_cast<int>(static_cast<long>(w) * logical_height / logical_width);
+    }
+    r.x = (w - r.w) / 2;
+    r.y = (h - r.h) / 2;
+    return r;
+}
+
 void present()
 {
     void* pixels = nullptr;
@@ -105,9 +127,16 @@ void present()
             link->shown_page_pixels(static_cast<uint32_t*>(pixels), pitch / 4, ega_palette_argb.colour);
         SDL_UnlockTexture(win.texture);
     }
+    // The place is worked out from the output as it is at this moment, so
+    // that a switch to or from full screen never shows the picture where the
+    // window was before.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(win.renderer, &w, &h);
+    SDL_RenderSetViewport(win.renderer, nullptr);
+    SDL_Rect place = picture_place(w, h);
     SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
     SDL_RenderClear(win.renderer);
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, &place);
     SDL_RenderPresent(win.renderer);
     ++win.presents;
 }
@@ -152,21 +181,101 @@ void pace(int64_t now_units)
     }
 }
 
+// The libraries behind SDL print their own complaints (the sound library's
+// on a machine without a card, a display library's on a desktop without
+// one); the player gets one line of ours instead, so stderr is sent away
+// while they start.
+int quiet_stderr()
+{
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    if (null >= 0)
+        close(null);
+    return saved;
+}
+
+void restore_stderr(int saved)
+{
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
+// 1 when the environment names this video driver (SDL_VIDEODRIVER may hold
+// a list).
+int driver_asked_for(const char* driver)
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !driver)
+        return 0;
+    size_t n = std::strlen(driver);
+    for (const char* p = asked; *p;) {
+        const char* end = std::strchr(p, ',');
+        size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (len == n && strncasecmp(p, driver, n) == 0)
+            return 1;
+        p += len + (end ? 1 : 0);
+    }
+    return 0;
+}
+
+// SDL falls back on drivers that show nothing when no display answers; a
+// window there would wait for keys nobody can see to type.
+int driver_shows_nothing(const char* driver)
+{
+    return driver && (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0);
+}
+
+void say_no_display(char* error, unsigned cap, const char* detail)
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    char where[256];
+    if ((!x || !*x) && (!wayland || !*wayland))
+        std::snprintf(where, sizeof where, "neither DISPLAY nor WAYLAND_DISPLAY is set");
+    else
+        std::snprintf(where, sizeof where, "DISPLAY '%.80s', WAYLAND_DISPLAY '%.80s'", x ? x : "",
+                      wayland ? wayland : "");
+    std::snprintf(error, cap, "no window could be opened: no display answers (%s)%s%s", where,
+                  detail && *detail ? ": " : "", detail ? detail : "");
+}
+
 int open_window(const HostOptions* o, char* error, unsigned cap)
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::snprintf(error, cap, "cannot open a window: %s", SDL_GetError());
+    int saved = quiet_stderr();
+    int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    restore_stderr(saved);
+    if (!started) {
+        say_no_display(error, cap, SDL_GetError());
         return 0;
     }
-    int scale = o->scale;
-    if (scale <= 0) {
-        scale = 2;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            while (scale > 1 && (logical_width * scale > usable.w || logical_height * scale > usable.h))
-                --scale;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver_shows_nothing(driver) && !driver_asked_for(driver)) {
+        say_no_display(error, cap, "");
+        SDL_Quit();
+        return 0;
+    }
+    // The window fits the screen: the scale asked for, or the largest that
+    // fits (at least 1).
+    int scale = o->scale > 0 ? o->scale : 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        int fits = scale;
+        while (fits > 1 && (logical_width * fits > usable.w || logical_height * fits > usable.h))
+            --fits;
+        if (fits < scale && o->scale > 0)
+            std::fprintf(stderr,
+                         "golvantrix: --scale %d would make a window larger than the screen (%d by %d); "
+                         "scale %d is used\n",
+                         scale, usable.w, usable.h, fits);
+        scale = fits;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     win.fullscreen = o->fullscreen;
@@ -175,7 +284,7 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
     win.window = SDL_CreateWindow("golvantrix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   logical_width * scale, logical_height * scale, flags);
     if (!win.window) {
-        std::snprintf(error, cap, "cannot open a window: %s", SDL_GetError());
+        std::snprintf(error, cap, "no window could be opened: %s", SDL_GetError());
         SDL_Quit();
         return 0;
     }
@@ -192,12 +301,11 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
         SDL_Quit();
         return 0;
     }
-    SDL_RenderSetLogicalSize(win.renderer, logical_width, logical_height);
     if (win.fullscreen)
         SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
 
-    if (!o->mute && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (!o->mute) {
         SDL_AudioSpec want{};
         SDL_AudioSpec have{};
         want.freq = audio_rate;
@@ -209,9 +317,14 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
         events_read = 0;
         audio_started = 0;
         follow_wall = 1;
-        win.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        saved = quiet_stderr();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+            win.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        restore_stderr(saved);
         if (win.audio)
             SDL_PauseAudioDevice(win.audio, 0);
+        else
+            std::fprintf(stderr, "golvantrix: no sound card answers; the game runs without sound\n");
     }
     win.origin_ns = wall_ns();
     win.origin_units = host_now_units();
@@ -306,20 +419,20 @@ const WindowBackend backend = {open_window, service, speaker, text_mode, close_a
 uint16_t extended(SDL_Scancode sc)
 {
     switch (sc) {
-    case SDL_SCANCODE_UP: return 0xC8;
-    case SDL_SCANCODE_DOWN: return 0xD0;
-    case SDL_SCANCODE_LEFT: return 0xCB;
-    case SDL_SCANCODE_RIGHT: return 0xCD;
-    case SDL_SCANCODE_PAGEUP: return 0xC9;
-    case SDL_SCANCODE_PAGEDOWN: return 0xD1;
-    case SDL_SCANCODE_HOME: return 0xC7;
-    case SDL_SCANCODE_END: return 0xCF;
-    case SDL_SCANCODE_INSERT: return 0xD2;
-    case SDL_SCANCODE_DELETE: return 0xD3;
+    case SDL_SCANCODE_UP: return key_up;
+    case SDL_SCANCODE_DOWN: return key_down;
+    case SDL_SCANCODE_LEFT: return key_left;
+    case SDL_SCANCODE_RIGHT: return key_right;
+    case SDL_SCANCODE_PAGEUP: return key_pgup;
+    case SDL_SCANCODE_PAGEDOWN: return key_pgdn;
+    case SDL_SCANCODE_HOME: return key_home;
+    case SDL_SCANCODE_END: return key_end;
+    case SDL_SCANCODE_INSERT: return key_insert;
+    case SDL_SCANCODE_DELETE: return key_delete;
     default: break;
     }
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
-        return static_cast<uint16_t>(0x80 + 0x3B + (sc - SDL_SCANCODE_F1));
+        return static_cast<uint16_t>(key_f1 + (sc - SDL_SCANCODE_F1));
     return 0;
 }
 
@@ -331,10 +444,12 @@ int keypad(SDL_Scancode sc, int num_lock)
         char digit;
         uint16_t cursor;
     } pad[] = {
-        {SDL_SCANCODE_KP_0, '0', 0xD2}, {SDL_SCANCODE_KP_1, '1', 0xCF},      {SDL_SCANCODE_KP_2, '2', 0xD0},
-        {SDL_SCANCODE_KP_3, '3', 0xD1}, {SDL_SCANCODE_KP_4, '4', 0xCB},      {SDL_SCANCODE_KP_5, '5', 0},
-        {SDL_SCANCODE_KP_6, '6', 0xCD}, {SDL_SCANCODE_KP_7, '7', 0xC7},      {SDL_SCANCODE_KP_8, '8', 0xC8},
-        {SDL_SCANCODE_KP_9, '9', 0xC9}, {SDL_SCANCODE_KP_PERIOD, '.', 0xD3},
+        {SDL_SCANCODE_KP_0, '0', key_insert},      {SDL_SCANCODE_KP_1, '1', key_end},
+        {SDL_SCANCODE_KP_2, '2', key_down},        {SDL_SCANCODE_KP_3, '3', key_pgdn},
+        {SDL_SCANCODE_KP_4, '4', key_left},        {SDL_SCANCODE_KP_5, '5', 0},
+        {SDL_SCANCODE_KP_6, '6', key_right},       {SDL_SCANCODE_KP_7, '7', key_home},
+        {SDL_SCANCODE_KP_8, '8', key_up},          {SDL_SCANCODE_KP_9, '9', key_pgup},
+        {SDL_SCANCODE_KP_PERIOD, '.', key_delete},
     };
     for (const auto& k : pad)
         if (k.sc == sc)
@@ -377,10 +492,10 @@ int window_map_key(const SDL_Event* e, KeyMapState* s)
     }
     switch (sc) {
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return (mod & KMOD_ALT) ? -1 : 13;
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_ESCAPE: return 27;
-    case SDL_SCANCODE_TAB: return 9;
+    case SDL_SCANCODE_KP_ENTER: return (mod & KMOD_ALT) ? -1 : key_enter;
+    case SDL_SCANCODE_BACKSPACE: return key_backspace;
+    case SDL_SCANCODE_ESCAPE: return key_esc;
+    case SDL_SCANCODE_TAB: return key_tab;
     default: break;
     }
     uint16_t x = extended(sc);

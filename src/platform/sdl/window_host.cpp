@@ -26,6 +26,7 @@ constexpr double speaker_clock = 1193182.0;
 constexpr double volume = 0.12;  // of full scale: a speaker, not an alarm
 constexpr int ramp_samples = 96; // 2 ms fade at each start and stop
 constexpr int event_ring = 1024;
+constexpr int settle_ticks = 35;
 
 struct SpeakerEvent {
     int64_t units;
@@ -38,6 +39,7 @@ struct Window {
     SDL_Texture* texture;
     SDL_AudioDeviceID audio;
     int dirty;
+    int settling; // ticks left in which every tick presents (see toggle_fullscreen)
     int presents;
     int64_t origin_units;
     int64_t origin_ns;
@@ -146,7 +148,11 @@ void toggle_fullscreen()
     win.fullscreen = !win.fullscreen;
     SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE); // the game has no use for a mouse
+    // The window system takes its time over the new size, and does not always
+    // say when it is done: for half a second every tick presents, placed for
+    // the output as it is then.
     win.dirty = 1;
+    win.settling = settle_ticks;
 }
 
 void take_events()
@@ -329,6 +335,7 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
     win.origin_ns = wall_ns();
     win.origin_units = host_now_units();
     win.dirty = 1;
+    win.settling = win.fullscreen ? settle_ticks : 0; // full screen comes as a switch does
     page_changed();
     present();
     return 1;
@@ -340,8 +347,9 @@ void service(int64_t now_units)
         return;
     tell_game_clock(now_units);
     take_events();
-    if (page_changed() || win.dirty) {
+    if (page_changed() || win.dirty || win.settling > 0) {
         win.dirty = 0;
+        win.settling -= win.settling > 0;
         present();
     }
     pace(now_units);

@@ -272,8 +272,7 @@ void write_speaker_files()
 int host_start(int mode, const HostOptions* options, const KeyScript* keys, const WindowBackend* backend,
                char* error, unsigned error_cap)
 {
-    if (run.recording)
-        file_writer_abandon(&record_file);
+    finish_recording(); // a run started afresh closes the one before
     run = HostRun{};
     run.mode = mode;
     run.options = options ? *options : HostOptions{};

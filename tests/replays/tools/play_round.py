@@ -107,6 +107,57 @@ def swing(w1, w2):
     return ["Space", "wait", str(w1), "Space", "wait", str(max(w2, 1)), "Space"]
 
 
+def honour(state, hole):
+    """Who drives first on hole index HOLE: the best score on the hole
+    before, a tie going to the better score on the last hole where the two
+    differ, going back; the lower number when they never differ."""
+    if hole == 0:
+        return 0
+    scores = [p["strokes"] for p in state["players"]]
+    best = min(range(len(scores)), key=lambda i: (scores[i][hole - 1], i))
+    for i in range(best + 1, len(scores)):
+        if scores[i][hole - 1] != scores[best][hole - 1]:
+            continue
+        for h in range(hole - 2, -1, -1):
+            if scores[i][h] != scores[best][h]:
+                if scores[i][h] < scores[best][h]:
+                    best = i
+                break
+    return best
+
+
+def farthest(state, who, last, pin):
+    """Who plays next within a hole: the unfinished ball farthest from the
+    pin, searched from the player who played last, who keeps the turn on a
+    tie. WHO is the player now in play, whose ball is the ball in play."""
+    n = len(state["players"])
+    dist = []
+    for i, p in enumerate(state["players"]):
+        at = point(state["ball"]) if i == who else point(p["ball_pos"])
+        dist.append(int(distance(at, pin)))
+    found = None
+    for k in range(n):
+        i = (last + k) % n
+        if dist[i] == 0:
+            continue  # holed
+        if found is None or dist[i] > dist[found]:
+            found = i
+    return found
+
+
+def order_note(state, who, last, pin):
+    """"honour" or "farthest" when WHO is the player the rules give, else a
+    warning naming the one they give."""
+    hole = state["current_hole"]
+    if all(p["strokes"][hole] == 0 for p in state["players"]):
+        want, note = honour(state, hole), "honour"
+    else:
+        want, note = farthest(state, who, last, pin), "farthest"
+    if want != who:
+        return "NOT %s: %s should play" % (note.upper(), state["players"][want]["name"])
+    return note
+
+
 class Player:
     """Plays turns onto a growing script."""
 
@@ -115,6 +166,7 @@ class Player:
         self.lines = []  # (tokens, comment) in script order
         self.prefix = list(tokens)
         self.targets = targets  # (hole index, player) -> the score to make
+        self.last = 0  # who played the last turn
 
     def add(self, tokens, comment=None):
         self.prefix += tokens
@@ -216,8 +268,10 @@ class Player:
                             score(w1, offset)
                 best = nearest()
         unit, scale = ("feet", 4) if kind == "putt" else ("yards", 12)
-        comment = "hole %d (%s): %s, stroke %d, %d %s to the hole" % (
-            hole + 1, name, state["players"][who]["name"], strokes + 1, int(d / scale), unit)
+        comment = "hole %d (%s): %s, stroke %d, %d %s to the hole (%s)" % (
+            hole + 1, name, state["players"][who]["name"], strokes + 1, int(d / scale), unit,
+            order_note(state, who, self.last, pin))
+        self.last = who
         self.add(ending(*best), comment)
         return "played"
 
@@ -226,10 +280,30 @@ def parse_pair(text):
     return tuple(int(x) for x in text.split(":"))
 
 
+def check(game, script):
+    """Plays a script turn by turn (each line whose comment names a hole and
+    a stroke) and checks who is in play; returns the number of faults."""
+    player = Player(game, [], {})
+    faults = 0
+    with open(script) as f:
+        for line in f:
+            if re.search(r"#.*\bhole \d+ \(.*stroke", line):
+                who, state, _ = player.probe()
+                pin = game.pin(state["current_hole_name"])
+                note = order_note(state, who, player.last, pin)
+                print("hole %d: %s (%s)" % (state["current_hole"] + 1, state["players"][who]["name"], note))
+                faults += note.startswith("NOT")
+                player.last = who
+            player.prefix += re.sub(r"#.*", "", line).split()
+    print("%d turns out of order" % faults)
+    return 1 if faults else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--opening", required=True)
-    ap.add_argument("--out", required=True)
+    ap.add_argument("--opening")
+    ap.add_argument("--out")
+    ap.add_argument("--check", help="check the turn order of a finished script instead")
     ap.add_argument("--tail")
     ap.add_argument("--from", dest="from_dir")
     ap.add_argument("--stop", type=parse_pair)
@@ -239,6 +313,10 @@ def main():
     args = ap.parse_args()
 
     game = Game(args.exe, args.from_dir or args.game, os.path.join(ROOT, "data", "courses", "tessary"))
+    if args.check:
+        sys.exit(check(game, args.check))
+    if not args.opening or not args.out:
+        ap.error("--opening and --out are needed")
     with open(args.opening) as f:
         opening = f.read()
     tokens = re.sub(r"#[^\n]*", "", opening).split()

@@ -7,6 +7,7 @@
 #include "display/draw.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/fixed16.h"
 #include "display/video.h"
@@ -28,7 +29,56 @@ void colour_byte_part(uint16_t at, uint8_t mask, uint8_t colour)
 {
     video.bit_mask = mask;
     video_colour_bits(at, mask, colour);
-    set_plane_mask(15);
+    video.map_mask = 15;
+}
+
+// The byte a plane takes where colour is painted over all eight pixels:
+// 0xFF when the colour has that plane's bit, else 0.
+inline uint8_t plane_byte(uint8_t colour, int p)
+{
+    return static_cast<uint8_t>(0u - ((colour >> p) & 1u));
+}
+
+// count bytes of value from d. Most spans are a few bytes: those are laid in
+// at most four stores, without a library call.
+inline void lay_bytes(uint8_t* d, int count, uint8_t value)
+{
+    if (count >= 16) {
+        std::memset(d, value, static_cast<size_t>(count));
+        return;
+    }
+    const uint64_t word = value * uint64_t{0x0101010101010101};
+    if (count & 8) {
+        std::memcpy(d, &word, 8);
+        d += 8;
+    }
+    if (count & 4) {
+        std::memcpy(d, &word, 4);
+        d += 4;
+    }
+    if (count & 2) {
+        std::memcpy(d, &word, 2);
+        d += 2;
+    }
+    if (count & 1)
+        *d = value;
+}
+
+// Whole bytes written with set/reset in every plane through a full bit mask
+// (the map mask is 15): each plane takes 0xFF or 0 from the colour, whatever
+// the latches hold. Runs that would wrap around video memory, and latched
+// copies, go through the general model.
+inline void set_reset_run(uint16_t at, int count, uint8_t colour)
+{
+    if (video.write_mode == 0 && at + count <= 65536) {
+        for (int p = 0; p < 4; ++p)
+            lay_bytes(&video.planes[p][at], count, plane_byte(colour, p));
+        video.enable_set_reset = 0;
+        return;
+    }
+    video.enable_set_reset = 15;
+    video_write_run(at, static_cast<uint16_t>(count), 0);
+    video.enable_set_reset = 0;
 }
 
 // The pieces of a run of length pixels from pixel first_bit of a byte.
@@ -62,14 +112,6 @@ RunShape run_shape(int first_bit, int length)
     return s;
 }
 
-void fill_full_bytes(uint16_t at, int count, uint8_t colour)
-{
-    video.set_reset = colour & 15;
-    video.enable_set_reset = 15;
-    video_write_run(at, static_cast<uint16_t>(count), 0);
-    video.enable_set_reset = 0;
-}
-
 } // namespace
 
 void fill_span_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uint8_t colour)
@@ -79,14 +121,36 @@ void fill_span_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uin
     int fb = first_bit & 7;
     RunShape s = run_shape(fb, length);
     uint16_t at = draw_address(page_offset);
+    const auto tail_at = static_cast<uint16_t>(at + s.full_start + s.full);
+    const auto full_at = static_cast<uint16_t>(at + s.full_start);
+    // The partial bytes as the read and colouring write of each leave them,
+    // plane by plane: the head, then the tail, whose byte the latches keep.
+    // Whole bytes are laid here too unless they need the general model.
+    const bool lay_full = s.full != 0 && video.write_mode == 0 && full_at + s.full <= 65536;
+    const uint8_t on[4] = {plane_byte(colour, 0), plane_byte(colour, 1), plane_byte(colour, 2), plane_byte(colour, 3)};
+    const auto colour_part = [&](uint16_t where, uint8_t mask) {
+        for (int p = 0; p < 4; ++p) {
+            const uint8_t old = video.planes[p][where];
+            video.latch[p] = old;
+            video.planes[p][where] = static_cast<uint8_t>((old & ~mask) | (on[p] & mask));
+        }
+    };
     if (s.has_head)
-        colour_byte_part(at, s.head_mask, colour);
+        colour_part(at, s.head_mask);
     if (s.has_tail)
-        colour_byte_part(static_cast<uint16_t>(at + s.full_start + s.full), s.tail_mask, colour);
+        colour_part(tail_at, s.tail_mask);
+    if (lay_full)
+        for (int p = 0; p < 4; ++p)
+            lay_bytes(video.planes[p] + full_at, s.full, on[p]);
     video.bit_mask = 0xFF;
-    set_plane_mask(15);
-    if (s.full != 0)
-        fill_full_bytes(static_cast<uint16_t>(at + s.full_start), s.full, colour);
+    video.map_mask = 15;
+    if (s.full != 0) {
+        video.set_reset = colour & 15;
+        if (lay_full)
+            video.enable_set_reset = 0;
+        else
+            set_reset_run(full_at, s.full, colour);
+    }
 }
 
 void fill_block_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uint8_t colour, int16_t rows)
@@ -97,6 +161,9 @@ void fill_block_bits(uint16_t page_offset, int16_t first_bit, int16_t length, ui
     RunShape s = run_shape(fb, length);
     uint16_t at = draw_address(page_offset);
     auto row_at = [at](int r, int dx) { return static_cast<uint16_t>(at + row_bytes * r + dx); };
+    // A block that does not wrap around video memory (every block the game
+    // draws) is addressed without wrapping each row.
+    const bool flat = at + row_bytes * (rows - 1) + s.full_start + s.full < 65536;
 
     // Partial bytes: clear the masked pixels of every row, then set the
     // colour's planes on every row; each write follows a read of its byte.
@@ -105,24 +172,47 @@ void fill_block_bits(uint16_t page_offset, int16_t first_bit, int16_t length, ui
     // read before the last colouring write would have found it.)
     auto partial = [&](int dx, uint8_t mask) {
         video.bit_mask = mask;
-        for (int r = 0; r < rows; ++r)
-            video_colour_bits(row_at(r, dx), mask, colour);
-        for (int p = 0; p < 4; ++p)
-            video.latch[p] = static_cast<uint8_t>(video.latch[p] & ~mask);
-        set_plane_mask(15);
+        for (int p = 0; p < 4; ++p) {
+            uint8_t* plane = video.planes[p];
+            const auto on = static_cast<uint8_t>(plane_byte(colour, p) & mask);
+            uint8_t old = 0;
+            if (flat) {
+                for (uint8_t* b = plane + at + dx; b < plane + at + dx + row_bytes * rows; b += row_bytes) {
+                    old = *b;
+                    *b = static_cast<uint8_t>((old & ~mask) | on);
+                }
+            } else {
+                for (int r = 0; r < rows; ++r) {
+                    const uint16_t o = row_at(r, dx);
+                    old = plane[o];
+                    plane[o] = static_cast<uint8_t>((old & ~mask) | on);
+                }
+            }
+            video.latch[p] = static_cast<uint8_t>(old & ~mask);
+        }
+        video.map_mask = 15;
     };
     if (s.has_head)
         partial(0, s.head_mask);
     if (s.has_tail)
         partial(s.full_start + s.full, s.tail_mask);
     video.bit_mask = 0xFF;
-    set_plane_mask(15);
+    video.map_mask = 15;
     if (s.full != 0) {
         video.set_reset = colour & 15;
-        video.enable_set_reset = 15;
-        for (int r = 0; r < rows; ++r)
-            video_write_run(row_at(r, s.full_start), static_cast<uint16_t>(s.full), 0);
-        video.enable_set_reset = 0;
+        if (flat && video.write_mode == 0) {
+            // As set_reset_run lays them, plane by plane.
+            for (int p = 0; p < 4; ++p) {
+                uint8_t* b = video.planes[p] + at + s.full_start;
+                const uint8_t on = plane_byte(colour, p);
+                for (int r = 0; r < rows; ++r, b += row_bytes)
+                    lay_bytes(b, s.full, on);
+            }
+            video.enable_set_reset = 0;
+        } else {
+            for (int r = 0; r < rows; ++r)
+                set_reset_run(row_at(r, s.full_start), s.full, colour);
+        }
     }
 }
 
@@ -144,7 +234,29 @@ void fill_span_dithered(uint16_t page_offset, uint8_t head_mask, int16_t full_by
         dithered_byte(at, head_mask);
         at = static_cast<uint16_t>(at + 1);
     }
-    if (full_bytes > 0) {
+    if (full_bytes > 0 && video.write_mode == 0 && video.map_mask == 15 && at + full_bytes <= 65536) {
+        // The two passes below leave every whole byte the same in each
+        // plane: the colours' bits spread over the pattern's clear and set
+        // pixels. The latches end as the second pass's last read found its
+        // byte, after the first pass.
+        const uint8_t last_old[4] = {video.planes[0][at + full_bytes - 1], video.planes[1][at + full_bytes - 1],
+                                     video.planes[2][at + full_bytes - 1], video.planes[3][at + full_bytes - 1]};
+        const auto spread = [](uint8_t colour, int p, uint8_t mask) {
+            return static_cast<uint8_t>((colour >> p) & 1 ? mask : 0);
+        };
+        const auto not_pattern = static_cast<uint8_t>(~pattern);
+        for (int p = 0; p < 4; ++p) {
+            lay_bytes(&video.planes[p][at], full_bytes,
+                      static_cast<uint8_t>(spread(colour_a, p, not_pattern) | spread(colour_b, p, pattern)));
+            if (pattern != 0 && not_pattern != 0)
+                video.latch[p] = static_cast<uint8_t>((last_old[p] & pattern) | spread(colour_a, p, not_pattern));
+            else
+                video.latch[p] = last_old[p];
+        }
+        video.set_reset = (pattern != 0 ? colour_b : colour_a) & 15;
+        video.enable_set_reset = 0;
+        at = static_cast<uint16_t>(at + full_bytes);
+    } else if (full_bytes > 0) {
         // Whole bytes need no clearing pass: set/reset writes every plane.
         video.enable_set_reset = 15;
         for (int pass = 0; pass < 2; ++pass) {
@@ -165,7 +277,7 @@ void fill_span_dithered(uint16_t page_offset, uint8_t head_mask, int16_t full_by
     if (tail_mask != 0)
         dithered_byte(at, tail_mask);
     video.bit_mask = 0xFF;
-    set_plane_mask(15);
+    video.map_mask = 15;
 }
 
 void draw_span(int16_t y, int16_t x0, int16_t x1, uint8_t colour)

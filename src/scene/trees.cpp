@@ -1,5 +1,7 @@
 #include "scene/trees.h"
 
+#include <cstring>
+
 #include "core/fixed16.h"
 #include "core/game_state.h"
 #include "core/random.h"
@@ -9,6 +11,8 @@
 TreeSlot tree_slots[max_trees];
 int16_t tree_slot_count;
 
+// Row k of a clump is k rows above its foot; the top row (k = 11) has
+// pixels in its first byte only.
 const uint16_t needle_pattern[12] = {
     0x1DB8, 0xE247, 0x2DA4, 0x5DBA, 0xADD8, 0x3B64, 0x4AD2, 0x1248, 0x1544, 0x2520, 0x0510, 0x0100,
 };
@@ -164,6 +168,35 @@ void stamp_needles(int16_t x, int16_t y)
     const int byte = X >> 3;
     const uint16_t base = draw_page_offset();
     const uint8_t accent_rows[3][2] = {{0x04, 0x00}, {0x00, 0x90}, {0x02, 0x00}}; // rows y-6, y-5, y-4
+    if (y >= 11 && y < 350 && byte >= 0 && byte + 1 < 80) {
+        // The whole clump is on the page, as nearly every one is: the same
+        // writes, a row's two bytes at a time, with no test per byte. Only
+        // the byte written last leaves its value in the latches.
+        const auto put = [](uint8_t* at, uint8_t first, uint8_t second, bool set) {
+            uint16_t bits;
+            std::memcpy(&bits, at, 2);
+            const uint8_t mask_bytes[2] = {first, second};
+            uint16_t mask;
+            std::memcpy(&mask, mask_bytes, 2);
+            bits = static_cast<uint16_t>(set ? bits | mask : bits & ~mask);
+            std::memcpy(at, &bits, 2);
+        };
+        const int top = base + 80 * (y - 11) + byte;
+        for (int p = 0; p < 4; ++p) {
+            uint8_t* plane = video.planes[p];
+            const bool accent = (colour_needle_accent >> p) & 1;
+            const bool crown = (colour_crown >> p) & 1;
+            for (int i = 0; i < 3; ++i)
+                put(plane + top + 80 * (5 + i), accent_rows[i][0], accent_rows[i][1], accent);
+            for (int k = 0; k < 11; ++k)
+                put(plane + top + 80 * (11 - k), static_cast<uint8_t>(needle_pattern[k] >> 8),
+                    static_cast<uint8_t>(needle_pattern[k] & 0xFF), crown);
+            // Row y - 11 is the last, and its second byte is empty.
+            video.latch[p] = plane[top];
+            put(plane + top, static_cast<uint8_t>(needle_pattern[11] >> 8), 0, crown);
+        }
+        return;
+    }
     for (int i = 0; i < 3; ++i)
         for (int b = 0; b < 2; ++b)
             colour_bits(base, y - 6 + i, byte + b, accent_rows[i][b], colour_needle_accent);

@@ -119,8 +119,44 @@ void fill_span_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uin
     if (length <= 0)
         return;
     int fb = first_bit & 7;
-    RunShape s = run_shape(fb, length);
     uint16_t at = draw_address(page_offset);
+    const int end_bit = fb + length; // past the run, counted from its first byte
+    if (end_bit <= 64 && at <= 65536 - 8 && video.write_mode == 0) {
+        // A run within eight bytes, as most are, is coloured in one 64-bit
+        // word per plane: the head, whole and tail bytes at once, the bytes
+        // around them written back as they were. Pixel 0 is the top bit of
+        // the first byte, so the mask is built high bit first and its bytes
+        // reversed into memory order.
+        const uint64_t lead = ~uint64_t{0} >> fb;
+        const uint64_t trail = end_bit == 64 ? 0 : ~uint64_t{0} >> end_bit;
+        const uint64_t mask = __builtin_bswap64(lead & ~trail);
+        // The latches keep the byte read last: the tail's, the byte after
+        // the whole bytes (the one after the head for a run that ends inside
+        // it), or else the head's.
+        const bool tail = (end_bit & 7) != 0;
+        const bool latched = fb != 0 || tail;
+        const int tail_byte = end_bit < 8 && fb != 0 ? 1 : end_bit >> 3;
+        const int latch_shift = tail ? 8 * tail_byte : 0;
+        const bool whole_bytes = fb != 0 ? end_bit >= 16 : length >= 8;
+        for (int p = 0; p < 4; ++p) {
+            uint8_t* word = video.planes[p] + at;
+            uint64_t bits;
+            std::memcpy(&bits, word, 8);
+            if (latched)
+                video.latch[p] = static_cast<uint8_t>(bits >> latch_shift);
+            const uint64_t on = 0 - static_cast<uint64_t>((colour >> p) & 1);
+            bits = (bits & ~mask) | (on & mask);
+            std::memcpy(word, &bits, 8);
+        }
+        video.bit_mask = 0xFF;
+        video.map_mask = 15;
+        if (whole_bytes) {
+            video.set_reset = colour & 15;
+            video.enable_set_reset = 0;
+        }
+        return;
+    }
+    RunShape s = run_shape(fb, length);
     const auto tail_at = static_cast<uint16_t>(at + s.full_start + s.full);
     const auto full_at = static_cast<uint16_t>(at + s.full_start);
     // The partial bytes as the read and colouring write of each leave them,

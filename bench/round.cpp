@@ -1,13 +1,14 @@
 // A whole round played as a player would run it headless: the game program
 // started on a key script in a fresh copy of the built game directory, timed
 // from start to exit. The key script is tests/replays/round.keys unless
-// --round-keys=FILE names another. The peak memory of the game (its largest
-// resident size) is reported beside the time.
+// --round-keys=FILE names another. (The game's peak memory is measured
+// outside, with /usr/bin/time -v: a child's largest resident size as the
+// kernel reports it to its parent includes the parent's own size at the
+// moment it started the child.)
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,9 +54,8 @@ bool fresh_copy(const fs::path& from, const fs::path& to)
 }
 
 // Runs the game headless on the key script; its exit status, or -1 when it
-// could not be started or did not exit by itself. peak_kb gets its largest
-// resident size.
-int play(const fs::path& dir, long* peak_kb)
+// could not be started or did not exit by itself.
+int play(const fs::path& dir)
 {
     std::string program = game_program();
     std::string dir_text = dir.string();
@@ -75,10 +75,8 @@ int play(const fs::path& dir, long* peak_kb)
     if (started != 0)
         return -1;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status))
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
-    *peak_kb = usage.ru_maxrss;
     return WEXITSTATUS(status);
 }
 
@@ -96,7 +94,6 @@ void BM_FullRound(benchmark::State& state)
         return;
     }
     const fs::path work = fs::temp_directory_path() / ("golvantrix-bench-" + std::to_string(getpid()));
-    long peak_kb = 0;
     int status = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -106,20 +103,16 @@ void BM_FullRound(benchmark::State& state)
             state.SkipWithError("could not copy the game directory");
             break;
         }
-        long peak = 0;
-        status = play(work, &peak);
+        status = play(work);
         // 0: the game ended; 3 and 4: the script ran out or the tick limit
         // came, which a part of a round does.
         if (status != 0 && status != 3 && status != 4) {
             state.SkipWithError(status < 0 ? "the game could not be run" : "the game refused the key script");
             break;
         }
-        if (peak > peak_kb)
-            peak_kb = peak;
     }
     std::error_code e;
     fs::remove_all(work, e);
-    state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
     const char* ended = status == 0 ? "game over" : status == 3 ? "keys ran out" : "tick limit";
     state.SetLabel(fs::path(round_keys_path).filename().string() + ", " + ended);
 }

@@ -112,6 +112,36 @@ RunShape run_shape(int first_bit, int length)
     return s;
 }
 
+// A run that lies within eight bytes from its first byte, as most do, can be
+// coloured a 64-bit word per plane: the head, whole and tail bytes at once,
+// the bytes around them written back as they were. Pixel 0 is the top bit of
+// the first byte, so the mask is built high bit first and its bytes reversed
+// into memory order. The latches keep the byte read last: the tail's (the
+// byte after the whole bytes; the one after the head for a run that ends
+// inside it), or else the head's.
+struct WordRun {
+    uint64_t mask;
+    bool latched;     // there is a head or a tail byte
+    int latch_shift;  // bit position of that byte in the word
+    bool whole_bytes; // set/reset is left at the colour
+};
+
+inline bool fits_word(int first_bit, int length)
+{
+    return first_bit + length <= 64;
+}
+
+inline WordRun word_run(int first_bit, int length)
+{
+    const int end_bit = first_bit + length;
+    const uint64_t lead = ~uint64_t{0} >> first_bit;
+    const uint64_t trail = end_bit == 64 ? 0 : ~uint64_t{0} >> end_bit;
+    const bool tail = (end_bit & 7) != 0;
+    const int tail_byte = end_bit < 8 && first_bit != 0 ? 1 : end_bit >> 3;
+    return WordRun{__builtin_bswap64(lead & ~trail), first_bit != 0 || tail, tail ? 8 * tail_byte : 0,
+                   first_bit != 0 ? end_bit >= 16 : length >= 8};
+}
+
 } // namespace
 
 void fill_span_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uint8_t colour)
@@ -120,37 +150,21 @@ void fill_span_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uin
         return;
     int fb = first_bit & 7;
     uint16_t at = draw_address(page_offset);
-    const int end_bit = fb + length; // past the run, counted from its first byte
-    if (end_bit <= 64 && at <= 65536 - 8 && video.write_mode == 0) {
-        // A run within eight bytes, as most are, is coloured in one 64-bit
-        // word per plane: the head, whole and tail bytes at once, the bytes
-        // around them written back as they were. Pixel 0 is the top bit of
-        // the first byte, so the mask is built high bit first and its bytes
-        // reversed into memory order.
-        const uint64_t lead = ~uint64_t{0} >> fb;
-        const uint64_t trail = end_bit == 64 ? 0 : ~uint64_t{0} >> end_bit;
-        const uint64_t mask = __builtin_bswap64(lead & ~trail);
-        // The latches keep the byte read last: the tail's, the byte after
-        // the whole bytes (the one after the head for a run that ends inside
-        // it), or else the head's.
-        const bool tail = (end_bit & 7) != 0;
-        const bool latched = fb != 0 || tail;
-        const int tail_byte = end_bit < 8 && fb != 0 ? 1 : end_bit >> 3;
-        const int latch_shift = tail ? 8 * tail_byte : 0;
-        const bool whole_bytes = fb != 0 ? end_bit >= 16 : length >= 8;
+    if (fits_word(fb, length) && at <= 65536 - 8 && video.write_mode == 0) {
+        const WordRun w = word_run(fb, length);
         for (int p = 0; p < 4; ++p) {
             uint8_t* word = video.planes[p] + at;
             uint64_t bits;
             std::memcpy(&bits, word, 8);
-            if (latched)
-                video.latch[p] = static_cast<uint8_t>(bits >> latch_shift);
+            if (w.latched)
+                video.latch[p] = static_cast<uint8_t>(bits >> w.latch_shift);
             const uint64_t on = 0 - static_cast<uint64_t>((colour >> p) & 1);
-            bits = (bits & ~mask) | (on & mask);
+            bits = (bits & ~w.mask) | (on & w.mask);
             std::memcpy(word, &bits, 8);
         }
         video.bit_mask = 0xFF;
         video.map_mask = 15;
-        if (whole_bytes) {
+        if (w.whole_bytes) {
             video.set_reset = colour & 15;
             video.enable_set_reset = 0;
         }
@@ -194,8 +208,33 @@ void fill_block_bits(uint16_t page_offset, int16_t first_bit, int16_t length, ui
     if (length <= 0 || rows <= 0)
         return;
     int fb = first_bit & 7;
-    RunShape s = run_shape(fb, length);
     uint16_t at = draw_address(page_offset);
+    if (fits_word(fb, length) && at + row_bytes * (rows - 1) <= 65536 - 8 && video.write_mode == 0) {
+        // Each row as a span within eight bytes. The latches keep the last
+        // row's byte with the block's pixels cleared, as the read before the
+        // last colouring write found it.
+        const WordRun w = word_run(fb, length);
+        for (int p = 0; p < 4; ++p) {
+            const uint64_t on = 0 - static_cast<uint64_t>((colour >> p) & 1);
+            uint8_t* word = video.planes[p] + at;
+            uint64_t bits = 0;
+            for (int r = 0; r < rows; ++r, word += row_bytes) {
+                std::memcpy(&bits, word, 8);
+                const uint64_t coloured = (bits & ~w.mask) | (on & w.mask);
+                std::memcpy(word, &coloured, 8);
+            }
+            if (w.latched)
+                video.latch[p] = static_cast<uint8_t>((bits & ~w.mask) >> w.latch_shift);
+        }
+        video.bit_mask = 0xFF;
+        video.map_mask = 15;
+        if (w.whole_bytes) {
+            video.set_reset = colour & 15;
+            video.enable_set_reset = 0;
+        }
+        return;
+    }
+    RunShape s = run_shape(fb, length);
     auto row_at = [at](int r, int dx) { return static_cast<uint16_t>(at + row_bytes * r + dx); };
     // A block that does not wrap around video memory (every block the game
     // draws) is addressed without wrapping each row.

@@ -54,12 +54,26 @@ void shown_page_image(uint8_t* out)
 
 void decode_shown_page(uint32_t* out, int pitch, const uint32_t* palette)
 {
-    uint8_t row[screen_width];
+    // Two neighbouring pixels at a time: pair[a | b << 4] holds pixel a's
+    // colour in the low half and pixel b's in the high half, in memory order.
+    uint32_t pair[256][2];
+    for (int i = 0; i < 256; ++i) {
+        pair[i][0] = palette[i & 15];
+        pair[i][1] = palette[i >> 4];
+    }
+    const unsigned start = video.display_start;
     for (int y = 0; y < screen_height; ++y) {
-        decode_row(y, row);
         uint32_t* px = out + static_cast<long>(y) * pitch;
-        for (int x = 0; x < screen_width; ++x)
-            px[x] = palette[row[x]];
+        for (int bx = 0; bx < row_bytes; ++bx) {
+            const unsigned at = (start + static_cast<unsigned>(y * row_bytes + bx)) & 0xFFFFu;
+            const uint64_t c = spread.bits[0][video.planes[0][at]] | spread.bits[1][video.planes[1][at]] |
+                               spread.bits[2][video.planes[2][at]] | spread.bits[3][video.planes[3][at]];
+            for (int k = 0; k < 4; ++k) {
+                // Pixels 2k and 2k + 1 are bytes 2k and 2k + 1 of c.
+                const unsigned two = static_cast<unsigned>(c >> (16 * k));
+                std::memcpy(px + bx * 8 + 2 * k, pair[(two & 15) | ((two >> 4) & 0xF0)], 8);
+            }
+        }
     }
 }
 

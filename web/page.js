@@ -6,12 +6,19 @@
   var textScreen = document.getElementById('text-screen');
   var notice = document.getElementById('notice');
 
-  // A key script handed over by golvantrix.loadScript() for this one load.
+  // A key script handed over by golvantrix.loadScript() for this one load:
+  // {text, tickLimit}.
   var scriptItem = 'golvantrix.script';
   var script = null;
+  var tickLimit = 0;
   try {
-    script = sessionStorage.getItem(scriptItem);
-    if (script !== null) sessionStorage.removeItem(scriptItem);
+    var handed = sessionStorage.getItem(scriptItem);
+    if (handed !== null) {
+      sessionStorage.removeItem(scriptItem);
+      handed = JSON.parse(handed);
+      script = String(handed.text);
+      tickLimit = Math.max(0, Math.floor(Number(handed.tickLimit) || 0));
+    }
   } catch (e) {
     script = null;
   }
@@ -30,6 +37,7 @@
   window.Module = {
     canvas: canvas,
     golvScript: script,
+    golvTickLimit: tickLimit,
     onGolvStarted: function () {
       running = true;
       say('');
@@ -63,6 +71,7 @@
       say('golvantrix stopped: ' + what);
       resolveEnded({error: String(what)});
     },
+    onGolvError: function (text) { console.warn(text); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
   };
@@ -98,10 +107,11 @@
 
   window.golvantrix = {
     // Plays a key script from the start, as fast as it goes, in a fresh game
-    // directory (the player's own files are not touched); the page loads
-    // again to do it.
-    loadScript: function (text) {
-      sessionStorage.setItem(scriptItem, String(text));
+    // directory (the player's own files are not touched), stopping after
+    // options.tickLimit ticks when given; the page loads again to do it.
+    loadScript: function (text, options) {
+      var limit = options && options.tickLimit ? options.tickLimit : 0;
+      sessionStorage.setItem(scriptItem, JSON.stringify({text: String(text), tickLimit: limit}));
       location.reload();
     },
     scripted: script !== null,
@@ -113,6 +123,7 @@
     stats: function () { return Module.golv.stats(); },
     audio: function () { return Module.golv.audio(); },
     readFile: function (name) { return Module.golv.readFile(name); },
+    readFileBase64: function (name) { return Module.golv.readFileBase64(name); },
     files: function () { return Module.golv.files(); },
     figures: figures,
   };

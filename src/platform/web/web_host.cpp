@@ -19,6 +19,7 @@ void golv_js_text_mode();
 int golv_js_files_changed();
 void golv_js_save_files(); // into the browser's storage; the game waits
 void golv_js_run_ended();
+double golv_js_tick_limit(); // for a key script: 0 none
 }
 
 namespace {
@@ -223,6 +224,7 @@ int web_main(void (*game)(), const HostGameLink* link)
         options.shots_dir = shots_dir;
         options.headless = 1;
         options.mute = 1;
+        options.tick_limit = static_cast<int64_t>(golv_js_tick_limit());
     }
     int mode = page.scripted ? host_mode_headless : host_mode_window;
     if (!host_start(mode, &options, page.scripted ? &script : nullptr, &page_backend, error, sizeof error)) {

@@ -32,6 +32,9 @@ mergeInto(LibraryManager.library, {
       GolvPage.saveFiles(function () { callUserCallback(wakeUp); });
     });
   },
+  golv_js_tick_limit: function () {
+    return GolvPage.tickLimit();
+  },
   golv_js_run_ended: function () {
     GolvPage.runEnded();
   },

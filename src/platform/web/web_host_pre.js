@@ -138,10 +138,18 @@ var GolvPage = {
     };
   })(),
 
+  tickLimit: function () {
+    var limit = Number(Module['golvTickLimit']) || 0;
+    return GolvPage.scripted && limit > 0 ? limit : 0;
+  },
+
   // The speaker: a square wave of 1193182 / divisor Hz. The sound follows the
   // game's virtual clock two ticks behind it, so that every switching is
   // known before its time; after a stall or a drift of more than one and a
-  // half ticks it steps back to that distance.
+  // half ticks it steps back to that distance when the next tone starts, so
+  // that a tone keeps its length. Until the sound's clock runs (it starts a
+  // little after the first key) the switchings simply queue up behind the
+  // first.
   audio: null,
   divisor: 0,
   // The switchings handed to the sound, for a look from outside: the game's
@@ -171,15 +179,18 @@ var GolvPage = {
     var tick = 1 / 70;
     var now = a.context.currentTime;
     var at = now;
+    var frequency = divisor ? 1193182 / divisor : 0;
     if (units >= 0) {
       at = a.anchorTime + (units - a.anchorUnits) / (70 * 64);
-      if (a.anchorTime < 0 || at < now + 0.5 * tick || at > now + 3.5 * tick) {
+      var running = now > 0;
+      var drifted = running && (at < now + 0.5 * tick || at > now + 3.5 * tick);
+      if (a.anchorTime < 0 || (drifted && frequency > 0)) {
         a.anchorTime = now + 2 * tick;
         a.anchorUnits = units;
         at = a.anchorTime;
       }
+      at = Math.max(at, now);
     }
-    var frequency = divisor ? 1193182 / divisor : 0;
     var volume = 0.12; // a speaker, not an alarm
     var smooth = 0.0005; // about 2 ms to start or stop: no clicks
     if (frequency > 0 && frequency < 20000) {
@@ -241,8 +252,17 @@ var GolvPage = {
 Module['stdout'] = function (c) {
   if (c !== null && Module['onGolvText']) Module['onGolvText'](String.fromCharCode(c));
 };
+// What goes to stderr is also a line for the browser's console.
+var golvErrorLine = '';
 Module['stderr'] = function (c) {
-  if (c !== null && Module['onGolvText']) Module['onGolvText'](String.fromCharCode(c));
+  if (c === null) return;
+  if (Module['onGolvText']) Module['onGolvText'](String.fromCharCode(c));
+  if (c !== 10) {
+    golvErrorLine += String.fromCharCode(c);
+  } else {
+    if (Module['onGolvError']) Module['onGolvError'](golvErrorLine);
+    golvErrorLine = '';
+  }
 };
 // The game has no terminal to read from in a page.
 Module['stdin'] = function () { return null; };
@@ -272,6 +292,14 @@ Module['golv'] = {
   readFile: function (name) {
     var path = '/game/' + name;
     return FS.analyzePath(path).exists ? FS.readFile(path, {encoding: 'utf8'}) : null;
+  },
+  readFileBase64: function (name) {
+    var path = '/game/' + name;
+    if (!FS.analyzePath(path).exists) return null;
+    var bytes = FS.readFile(path);
+    var text = '';
+    for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+    return btoa(text);
   },
   files: function () {
     return FS.readdir('/game').filter(function (n) { return n !== '.' && n !== '..'; });

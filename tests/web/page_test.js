@@ -282,6 +282,13 @@ async function runChecks(browser, url) {
   });
 
   await step('typed keys reach the game; sound starts with the first; the settings file survives a reload', async () => {
+    // The browser's own count of the main thread's work, for the figures.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const tasksBefore = await taskSeconds();
+    const ticksBefore = await page.evaluate(() => golvantrix.stats().ticks);
     await page.evaluate(() => {
       window.keptKeys = [];
       window.addEventListener('keydown', (e) => window.keptKeys.push([e.key, e.defaultPrevented]));
@@ -326,6 +333,8 @@ async function runChecks(browser, url) {
     figures.live_longest_tick_ms = live.longest_tick_ms;
     figures.live_longest_interval_ms = live.longest_interval_ms;
     figures.live_late_ticks = live.late_ticks;
+    figures.live_main_thread_per_tick_ms = +(1000 * (await taskSeconds() - tasksBefore) /
+                                             (live.ticks - ticksBefore)).toFixed(3);
 
     // Saving ends the game: the file is in the browser's storage as the run
     // ends.

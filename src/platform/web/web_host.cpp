@@ -1,3 +1,9 @@
+// The page's host: a backend like the window's, served once per tick of the
+// virtual clock. It presents the shown page on the canvas, keeps the game in
+// step with the wall clock by giving the browser its turn (Asyncify unwinds
+// the game's stack for the wait), hands the speaker to the page's sound and
+// saves the game directory to the browser's storage after every file the
+// game writes. A key script runs headless in the page, as fast as it goes.
 #include "platform/web/web_host.h"
 
 #include <cstdio>

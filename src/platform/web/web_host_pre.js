@@ -10,6 +10,7 @@ var GolvPage = {
   filesChanged: false,
   context: null,
   image: null,
+  imageAt: 0,
   firstPresentMs: 0,
   result: null,
 
@@ -100,12 +101,16 @@ var GolvPage = {
   open: function () {
     var canvas = Module['canvas'];
     GolvPage.context = canvas.getContext('2d', {alpha: false});
-    GolvPage.image = GolvPage.context.createImageData(canvas.width, canvas.height);
     if (Module['onGolvStarted']) Module['onGolvStarted']({scripted: GolvPage.scripted, stored: GolvPage.stored});
   },
 
   present: function (pointer, width, height) {
-    GolvPage.image.data.set(HEAPU8.subarray(pointer, pointer + width * height * 4));
+    // The picture straight out of the game's memory (a view, not a copy);
+    // the view is made again when the memory has grown.
+    if (!GolvPage.image || GolvPage.image.data.buffer !== HEAPU8.buffer || GolvPage.imageAt !== pointer) {
+      GolvPage.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4), width, height);
+      GolvPage.imageAt = pointer;
+    }
     GolvPage.context.putImageData(GolvPage.image, 0, 0);
     if (!GolvPage.firstPresentMs) {
       GolvPage.firstPresentMs = performance.now();

@@ -1,3 +1,6 @@
+// Browser key events to the game's key codes, by the rules of the window's
+// keyboard: printable keys by what they type, the rest by their names, the
+// keypad by Num Lock.
 #include "platform/web/web_keys.h"
 
 #include <cstring>

@@ -7,10 +7,11 @@
   var notice = document.getElementById('notice');
 
   // A key script handed over by golvantrix.loadScript() for this one load:
-  // {text, tickLimit}.
+  // {text, tickLimit, files}.
   var scriptItem = 'golvantrix.script';
   var script = null;
   var tickLimit = 0;
+  var startFiles = null;
   try {
     var handed = sessionStorage.getItem(scriptItem);
     if (handed !== null) {
@@ -18,6 +19,7 @@
       handed = JSON.parse(handed);
       script = String(handed.text);
       tickLimit = Math.max(0, Math.floor(Number(handed.tickLimit) || 0));
+      startFiles = handed.files && typeof handed.files === 'object' ? handed.files : null;
     }
   } catch (e) {
     script = null;
@@ -38,6 +40,7 @@
     canvas: canvas,
     golvScript: script,
     golvTickLimit: tickLimit,
+    golvStartFiles: startFiles,
     onGolvStarted: function () {
       running = true;
       say('');
@@ -108,10 +111,13 @@
   window.golvantrix = {
     // Plays a key script from the start, as fast as it goes, in a fresh game
     // directory (the player's own files are not touched), stopping after
-    // options.tickLimit ticks when given; the page loads again to do it.
+    // options.tickLimit ticks when given, with options.files ({name: base64},
+    // as gameFiles() gives them) put in the directory first; the page loads
+    // again to do it.
     loadScript: function (text, options) {
-      var limit = options && options.tickLimit ? options.tickLimit : 0;
-      sessionStorage.setItem(scriptItem, JSON.stringify({text: String(text), tickLimit: limit}));
+      options = options || {};
+      sessionStorage.setItem(scriptItem, JSON.stringify(
+        {text: String(text), tickLimit: options.tickLimit || 0, files: options.files || null}));
       location.reload();
     },
     scripted: script !== null,
@@ -125,6 +131,8 @@
     readFile: function (name) { return Module.golv.readFile(name); },
     readFileBase64: function (name) { return Module.golv.readFileBase64(name); },
     files: function () { return Module.golv.files(); },
+    // Every file of the game directory, folders included: {name: base64}.
+    gameFiles: function () { return Module.golv.gameFiles(); },
     figures: figures,
   };
 })();

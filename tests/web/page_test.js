@@ -175,23 +175,27 @@ function sha256(buffer) {
 
 // A key script as the page plays it: loaded, played to its end, and what the
 // run left: {ended, state, shots, files: {name: base64}}.
-async function playScript(page, text, tickLimit) {
+// files: what the game directory starts with besides the course ({name:
+// base64}, as gameFiles() gives them), or null.
+async function playScript(page, text, tickLimit, files) {
   const started = Date.now();
   await Promise.all([page.waitForNavigation(),
-                     page.evaluate(([t, limit]) => golvantrix.loadScript(t, {tickLimit: limit}), [text, tickLimit])]);
+                     page.evaluate(([t, limit, f]) => golvantrix.loadScript(t, {tickLimit: limit, files: f}),
+                                   [text, tickLimit, files])]);
   await page.waitForFunction(() => window.golvantrix && golvantrix.scripted, null, {timeout: 30000});
   const result = await page.evaluate(() => golvantrix.ended);
   result.wallMs = Date.now() - started;
   result.stats = await page.evaluate(() => golvantrix.stats());
+  result.files = await page.evaluate(() => golvantrix.gameFiles());
   return result;
 }
 
 // The same script played by the desktop game headless, in a fresh copy of
-// the built course.
-function playDesktop(script, args, work) {
+// the built course or of the game directory another run left (from).
+function playDesktop(script, args, work, from) {
   fs.rmSync(work, {recursive: true, force: true});
   fs.mkdirSync(path.join(work, 'shots'), {recursive: true});
-  fs.cpSync(path.join(path.dirname(options.desktop), 'game'), path.join(work, 'game'), {recursive: true});
+  fs.cpSync(from || path.join(path.dirname(options.desktop), 'game'), path.join(work, 'game'), {recursive: true});
   const started = process.hrtime.bigint();
   const run = childProcess.spawnSync(options.desktop,
     ['--headless', '--keys', script, '--dir', path.join(work, 'game'), '--shots', path.join(work, 'shots'),
@@ -356,7 +360,22 @@ async function runChecks(browser, url) {
   // Each replay in a page of its own (a fresh browser profile, so nothing of
   // the checks above is in its way; the script plays in a fresh directory
   // anyway).
-  const scripts = fs.readdirSync(replays).filter((f) => f.endsWith('.keys')).sort();
+  // A replay with a .from file goes on from the game directory another one
+  // left: that one plays first.
+  const names = fs.readdirSync(replays).filter((f) => f.endsWith('.keys')).map((f) => f.replace(/\.keys$/, '')).sort();
+  const fromOf = (name) => {
+    const file = path.join(replays, `${name}.from`);
+    return fs.existsSync(file) ? fs.readFileSync(file, 'utf8').trim() : null;
+  };
+  const scripts = [];
+  const place = (name, seen) => {
+    if (scripts.includes(`${name}.keys`) || seen.includes(name)) return;
+    const from = fromOf(name);
+    if (from && names.includes(from)) place(from, seen.concat(name));
+    scripts.push(`${name}.keys`);
+  };
+  names.forEach((name) => place(name, []));
+  const leftBehind = {}; // the page's game directory after each replay
   const scripted = await browser.newContext({viewport: {width: 960, height: 720}});
   const scriptPage = await openPage(scripted, url);
   let pageTicks = 0;
@@ -368,12 +387,16 @@ async function runChecks(browser, url) {
     await step(`replay ${name}: the page ends as the desktop does`, async () => {
       const limit = tickLimitOf(name);
       if (!check(limit !== null, `${name}.args holds only --tick-limit N, which the page can take`)) return;
+      const from = fromOf(name);
+      if (from && !check(leftBehind[from], `it starts from the game directory ${from} left`)) return;
       const script = path.join(replays, file);
       const text = fs.readFileSync(script, 'utf8');
       const work = path.join(options.out, 'desktop', name);
-      const desktop = playDesktop(script, limit.args, work);
+      const desktop = playDesktop(script, limit.args, work, from ? path.join(options.out, 'desktop', from, 'game') : null);
       if (!check([0, 3, 4].includes(desktop.status), `the desktop run ended (status ${desktop.status}) ${desktop.stderr.trim()}`)) return;
-      const result = await playScript(scriptPage, text, limit.limit);
+      const startFiles = from ? leftBehind[from] : null;
+      const result = await playScript(scriptPage, text, limit.limit, startFiles);
+      leftBehind[name] = result.files;
       const expected = fs.readFileSync(path.join(replays, `${name}.state.json`), 'utf8');
       if (!check(result.state === expected, 'the state summary is the expected one, to the byte')) {
         console.log(`        expected: ${expected.trim()}\n        page:     ${String(result.state).trim()}`);
@@ -383,9 +406,14 @@ async function runChecks(browser, url) {
       if (fs.existsSync(filesList)) {
         for (const line of fs.readFileSync(filesList, 'utf8').split('\n')) {
           const m = /^([0-9a-f]{64})  (.+)$/.exec(line);
-          if (!m) continue;
-          const bytes = await scriptPage.evaluate((n) => golvantrix.readFileBase64(n), m[2]);
-          check(bytes !== null && sha256(Buffer.from(bytes, 'base64')) === m[1], `${m[2]} as expected`);
+          const kept = /^unchanged (.+)$/.exec(line);
+          if (m) {
+            const bytes = result.files[m[2]];
+            check(bytes !== undefined && sha256(Buffer.from(bytes, 'base64')) === m[1], `${m[2]} as expected`);
+          } else if (kept) {
+            const before = startFiles ? startFiles[kept[1]] : undefined;
+            check(before !== undefined && result.files[kept[1]] === before, `${kept[1]} unchanged`);
+          }
         }
       }
       // Every picture the desktop run took, the page took alike.

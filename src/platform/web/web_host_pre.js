@@ -84,6 +84,36 @@ var GolvPage = {
       }
     }
     if (FS.analyzePath('/bundle').exists) copy('/bundle', '/game');
+    if (GolvPage.scripted) GolvPage.putStartFiles(Module['golvStartFiles']);
+  },
+
+  // Files a key script starts with (a saved game, a score file), as another
+  // run left them: {name: base64}. Only plain names below the game
+  // directory are taken.
+  putStartFiles: function (files) {
+    if (!files) return;
+    Object.keys(files).forEach(function (name) {
+      var parts = name.split('/');
+      if (!parts.every(function (p) { return /^[A-Za-z0-9._-]+$/.test(p) && p !== '.' && p !== '..'; })) return;
+      var folder = '/game';
+      for (var i = 0; i + 1 < parts.length; ++i) {
+        folder += '/' + parts[i];
+        if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+      }
+      FS.writeFile('/game/' + name, GolvPage.fromBase64(String(files[name])));
+    });
+  },
+
+  toBase64: function (bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+    return btoa(text);
+  },
+  fromBase64: function (text) {
+    var raw = atob(text);
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
   },
 
   saveFiles: function (done) {
@@ -242,10 +272,8 @@ var GolvPage = {
     if (FS.analyzePath('/run/shots').exists) {
       FS.readdir('/run/shots').forEach(function (name) {
         if (!/\.png$/.test(name)) return;
-        var bytes = FS.readFile('/run/shots/' + name);
-        var text = '';
-        for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
-        result.shots[name.replace(/\.png$/, '')] = 'data:image/png;base64,' + btoa(text);
+        result.shots[name.replace(/\.png$/, '')] =
+          'data:image/png;base64,' + GolvPage.toBase64(FS.readFile('/run/shots/' + name));
       });
     }
     GolvPage.result = result;
@@ -301,10 +329,19 @@ Module['golv'] = {
   readFileBase64: function (name) {
     var path = '/game/' + name;
     if (!FS.analyzePath(path).exists) return null;
-    var bytes = FS.readFile(path);
-    var text = '';
-    for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
-    return btoa(text);
+    return GolvPage.toBase64(FS.readFile(path));
+  },
+  gameFiles: function () {
+    var files = {};
+    (function walk(folder, prefix) {
+      FS.readdir(folder).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = folder + '/' + name;
+        if (FS.isDir(FS.stat(path).mode)) walk(path, prefix + name + '/');
+        else files[prefix + name] = GolvPage.toBase64(FS.readFile(path));
+      });
+    })('/game', '');
+    return files;
   },
   files: function () {
     return FS.readdir('/game').filter(function (n) { return n !== '.' && n !== '..'; });

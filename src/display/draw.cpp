@@ -144,32 +144,46 @@ inline WordRun word_run(int first_bit, int length)
 
 } // namespace
 
+namespace {
+
+// The common case of fill_span_bits, small enough to be drawn inline by the
+// span callers: a run of length > 0 within eight bytes, in write mode 0.
+// Returns 0, having done nothing, for any other run.
+inline int span_in_word(uint16_t page_offset, int fb, int length, uint8_t colour)
+{
+    const uint16_t at = draw_address(page_offset);
+    if (!fits_word(fb, length) || at > 65536 - 8 || video.write_mode != 0)
+        return 0;
+    const WordRun w = word_run(fb, length);
+    for (int p = 0; p < 4; ++p) {
+        uint8_t* word = video.planes[p] + at;
+        uint64_t bits;
+        std::memcpy(&bits, word, 8);
+        if (w.latched)
+            video.latch[p] = static_cast<uint8_t>(bits >> w.latch_shift);
+        const uint64_t on = 0 - static_cast<uint64_t>((colour >> p) & 1);
+        bits = (bits & ~w.mask) | (on & w.mask);
+        std::memcpy(word, &bits, 8);
+    }
+    video.bit_mask = 0xFF;
+    video.map_mask = 15;
+    if (w.whole_bytes) {
+        video.set_reset = colour & 15;
+        video.enable_set_reset = 0;
+    }
+    return 1;
+}
+
+} // namespace
+
 void fill_span_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uint8_t colour)
 {
     if (length <= 0)
         return;
     int fb = first_bit & 7;
-    uint16_t at = draw_address(page_offset);
-    if (fits_word(fb, length) && at <= 65536 - 8 && video.write_mode == 0) {
-        const WordRun w = word_run(fb, length);
-        for (int p = 0; p < 4; ++p) {
-            uint8_t* word = video.planes[p] + at;
-            uint64_t bits;
-            std::memcpy(&bits, word, 8);
-            if (w.latched)
-                video.latch[p] = static_cast<uint8_t>(bits >> w.latch_shift);
-            const uint64_t on = 0 - static_cast<uint64_t>((colour >> p) & 1);
-            bits = (bits & ~w.mask) | (on & w.mask);
-            std::memcpy(word, &bits, 8);
-        }
-        video.bit_mask = 0xFF;
-        video.map_mask = 15;
-        if (w.whole_bytes) {
-            video.set_reset = colour & 15;
-            video.enable_set_reset = 0;
-        }
+    if (span_in_word(page_offset, fb, length, colour))
         return;
-    }
+    uint16_t at = draw_address(page_offset);
     RunShape s = run_shape(fb, length);
     const auto tail_at = static_cast<uint16_t>(at + s.full_start + s.full);
     const auto full_at = static_cast<uint16_t>(at + s.full_start);
@@ -360,6 +374,9 @@ void draw_span(int16_t y, int16_t x0, int16_t x1, uint8_t colour)
     // Pixel x is bit 7 - (x mod 8) of byte x div 8; the shifts keep the bit
     // number in 0..7 even for a column left of the page.
     int offset = row_bytes * y + (x0 >> 3);
+    const int length = static_cast<int16_t>(x1 - x0);
+    if (length > 0 && span_in_word(static_cast<uint16_t>(offset), x0 & 7, length, colour))
+        return;
     fill_span_bits(static_cast<uint16_t>(offset), static_cast<int16_t>(x0 & 7), static_cast<int16_t>(x1 - x0),
                    colour);
 }

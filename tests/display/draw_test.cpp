@@ -124,6 +124,8 @@ TEST_F(Draw, PartialBytesLeaveTheLatchesAsTheCardWould)
         {0, 16, 0, -1, 0, 0},   // whole bytes: no read
         {5, 3, 3, 0, 6, 0x07},  // block of head bytes
         {3, 14, 2, 2, 5, 0x80}, // block: head, a whole byte, tail
+        {3, 70, 0, 9, 4, 0x00}, // a run wider than eight bytes
+        {1, 75, 2, 9, 5, 0xF0}, // a block wider than eight bytes
     };
     auto original = [](int p, int byte, int row) {
         return static_cast<uint8_t>(0x3C ^ (p * 0x51) ^ (byte * 0x17) ^ (row * 0x29));
@@ -131,7 +133,7 @@ TEST_F(Draw, PartialBytesLeaveTheLatchesAsTheCardWould)
     for (const Case& c : cases) {
         SetUp();
         for (int row = 0; row < 10; ++row)
-            for (int byte = 0; byte < 4; ++byte)
+            for (int byte = 0; byte < 12; ++byte)
                 for (int p = 0; p < 4; ++p)
                     video.planes[p][80 * row + byte] = original(p, byte, row);
         const uint8_t untouched[4] = {0x11, 0x22, 0x44, 0x88};
@@ -170,6 +172,14 @@ TEST_F(Draw, DitheredRunHeadFullBytesTail)
     fill_span_dithered(80 * 3, 0, 1, 0, 0x0F, 2, 9);
     EXPECT_EQ(row(3, 0, 16), "22229999"
                              "44444444");
+    // Whole bytes only: the latches end as the second pass read the last
+    // byte, its pattern's clear pixels already in colour a (1: plane 0).
+    for (int p = 0; p < 4; ++p)
+        video.planes[p][80 * 5 + 2] = static_cast<uint8_t>(0x96 + p);
+    fill_span_dithered(80 * 5, 0, 3, 0, 0x0F, 1, 14);
+    expect_idle();
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(video.latch[p], static_cast<uint8_t>(((0x96 + p) & 0x0F) | (p == 0 ? 0xF0 : 0x00))) << p;
 }
 
 TEST_F(Draw, SpansAndClipping)

@@ -66,7 +66,11 @@
       ended = true;
       result.text = textScreen.textContent;
       resolveEnded(result);
-      if (script === null) say('The game has ended. Press a key to play again.');
+      if (script === null) {
+        say('The game has ended. Press a key to play again.');
+      } else if (textScreen.style.display === 'block') {
+        say('The key script has played to the end of the game. Reload the page to play.');
+      }
     },
     onAbort: function (what) {
       running = false;

@@ -18,8 +18,8 @@
 #include "scene/camera.h"
 #include "scene/frame.h"
 #include "scene/hole_view.h"
+#include "scene/wind.h"
 #include "shot/flight.h"
-#include "shot/wind.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "scene/frame.h"
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 
 namespace {
 

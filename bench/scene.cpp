@@ -17,8 +17,8 @@
 #include "scene/camera.h"
 #include "scene/frame.h"
 #include "scene/hole_view.h"
+#include "scene/wind.h"
 #include "shot/meter.h"
-#include "shot/wind.h"
 
 namespace {
 

@@ -16,17 +16,17 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "records/leader_board.h"
+#include "scene/ball.h"
 #include "scene/camera.h"
 #include "scene/frame.h"
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
 #include "scene/hole_view.h"
+#include "scene/wind.h"
 #include "setup/new_game.h"
 #include "shot/aim.h"
-#include "shot/ball.h"
-#include "turn/shot_loop.h"
-#include "shot/wind.h"
 #include "sound/tones.h"
+#include "turn/shot_loop.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/game_state.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 
 namespace {
 

@@ -876,3 +876,23 @@ void wait_any_key()
     flip_pages();
     draw_on_shown();
 }
+
+Digits split_digits(int16_t value)
+{
+    Digits d{0, 0, 0, 0};
+    int v = value;
+    while (v >= 1000) {
+        v -= 1000;
+        ++d.thousands;
+    }
+    while (v >= 100) {
+        v -= 100;
+        ++d.hundreds;
+    }
+    while (v >= 10) {
+        v -= 10;
+        ++d.tens;
+    }
+    d.units = static_cast<int16_t>(v);
+    return d;
+}

@@ -23,3 +23,13 @@ void draw_glyph_large(uint16_t page_offset, uint8_t glyph);
 void draw_text_large(uint16_t page_offset, const char* text, uint8_t colour);
 void draw_continue_prompt();
 void wait_any_key();
+
+struct Digits {
+    int16_t thousands;
+    int16_t hundreds;
+    int16_t tens;
+    int16_t units;
+};
+
+// Splits by repeated subtraction of 1000, 100 and 10; the rest is the units.
+Digits split_digits(int16_t value);

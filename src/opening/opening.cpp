@@ -14,7 +14,7 @@
 #include "records/file_name.h"
 #include "records/save_game.h"
 #include "scene/camera.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 #include "sound/tones.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "scene/camera.h"
 #include "scene/frame.h"
 #include "scene/hole_view.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 
 int16_t slope_mark_count;
 

@@ -8,8 +8,7 @@
 #include "course/hole_model.h"
 #include "display/text.h"
 #include "display/video.h"
-#include "shot/clubs.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 
 HoleMapLayout map_layout{160, 85, 1, 1}; // scales of 1 until the first preview
 ScreenPoint tee_map;

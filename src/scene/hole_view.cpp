@@ -5,9 +5,9 @@
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/video.h"
+#include "scene/ball.h"
 #include "scene/frame.h"
-#include "shot/ball.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 
 ScreenPoint pin_screen;
 int16_t cup_half_width = 1;

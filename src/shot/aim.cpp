@@ -6,10 +6,10 @@
 #include "core/game_state.h"
 #include "display/text.h"
 #include "display/video.h"
+#include "scene/ball.h"
 #include "scene/camera.h"
 #include "scene/frame.h"
 #include "scene/hole_view.h"
-#include "shot/ball.h"
 #include "shot/clubs.h"
 
 int16_t fine_aim;

@@ -42,26 +42,6 @@ int16_t distance16(double value)
 
 } // namespace
 
-Digits split_digits(int16_t value)
-{
-    Digits d{0, 0, 0, 0};
-    int v = value;
-    while (v >= 1000) {
-        v -= 1000;
-        ++d.thousands;
-    }
-    while (v >= 100) {
-        v -= 100;
-        ++d.hundreds;
-    }
-    while (v >= 10) {
-        v -= 10;
-        ++d.tens;
-    }
-    d.units = static_cast<int16_t>(v);
-    return d;
-}
-
 int16_t ball_on_tee()
 {
     return game.ball.x == hole.tee.x && game.ball.y == hole.tee.y ? 1 : 0;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "display/text.h"
+
 constexpr int club_count = 11;
 constexpr int16_t club_sand = 9;
 constexpr int16_t club_putter = 10;
@@ -21,13 +23,6 @@ struct ClubInfo {
 
 extern const ClubInfo club_table[club_count];
 
-struct Digits {
-    int16_t thousands;
-    int16_t hundreds;
-    int16_t tens;
-    int16_t units;
-};
-
 // The distance last shown, so that it can be drawn again.
 struct DistanceDigits {
     int16_t hundreds;
@@ -36,9 +31,6 @@ struct DistanceDigits {
 };
 
 extern DistanceDigits distance_digits;
-
-// Splits by repeated subtraction of 1000, 100 and 10; the rest is the units.
-Digits split_digits(int16_t value);
 
 // 1 when the ball lies exactly on the hole's tee.
 int16_t ball_on_tee();

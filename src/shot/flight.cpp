@@ -6,12 +6,12 @@
 #include "core/random.h"
 #include "display/draw.h"
 #include "display/video.h"
+#include "scene/ball.h"
 #include "scene/trees.h"
+#include "scene/wind.h"
 #include "shot/aim.h"
-#include "shot/ball.h"
 #include "shot/clubs.h"
 #include "shot/roll.h"
-#include "shot/wind.h"
 #include "sound/tones.h"
 
 BallInPlay ball_in_play;

@@ -7,8 +7,8 @@
 #include "display/text.h"
 #include "display/video.h"
 #include "scene/camera.h"
+#include "scene/wind.h"
 #include "shot/clubs.h"
-#include "shot/wind.h"
 
 namespace {
 

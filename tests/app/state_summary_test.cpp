@@ -6,7 +6,7 @@
 
 #include "app/state_summary.h"
 #include "core/game_state.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 
 namespace {
 

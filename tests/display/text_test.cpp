@@ -370,3 +370,21 @@ TEST_F(Text, ContactSheet)
 }
 
 } // namespace
+
+TEST(Digits, SplitByThousandsHundredsTensAndUnits)
+{
+    struct Case {
+        int16_t value;
+        Digits d;
+    } cases[] = {
+        {0, {0, 0, 0, 0}},    {7, {0, 0, 0, 7}},    {105, {0, 1, 0, 5}},    {350, {0, 3, 5, 0}},
+        {9999, {9, 9, 9, 9}}, {1000, {1, 0, 0, 0}}, {32767, {32, 7, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        Digits d = split_digits(c.value);
+        EXPECT_EQ(d.thousands, c.d.thousands) << c.value;
+        EXPECT_EQ(d.hundreds, c.d.hundreds) << c.value;
+        EXPECT_EQ(d.tens, c.d.tens) << c.value;
+        EXPECT_EQ(d.units, c.d.units) << c.value;
+    }
+}

@@ -7,7 +7,7 @@
 #include "map_fixture.h"
 #include "scene/green_view.h"
 #include "scene/hole_view.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 #include "support/support.h"
 
 namespace {

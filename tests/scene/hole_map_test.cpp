@@ -2,7 +2,7 @@
 
 #include "map_fixture.h"
 #include "scene/hole_map.h"
-#include "shot/wind.h"
+#include "scene/wind.h"
 #include "support/support.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "scene/frame.h"
 #include "core/game_state.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
@@ -13,9 +12,10 @@
 #include "display/video.h"
 #include "platform/test_host.h"
 #include "scene/camera.h"
+#include "scene/frame.h"
 #include "scene/trees.h"
+#include "scene/wind.h"
 #include "shot/meter.h"
-#include "shot/wind.h"
 #include "support/support.h"
 
 inline void fresh_view()

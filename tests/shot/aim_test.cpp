@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "scene/ball.h"
 #include "scene/frame.h"
 #include "scene/green_view.h"
 #include "scene/hole_view.h"
 #include "scene/view_fixture.h"
 #include "shot/aim.h"
-#include "shot/ball.h"
 #include "shot/clubs.h"
 #include "shot/turn_fixture.h"
 

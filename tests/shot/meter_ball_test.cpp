@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "scene/ball.h"
 #include "scene/frame.h"
 #include "scene/view_fixture.h"
-#include "shot/ball.h"
 #include "shot/clubs.h"
 #include "support/support.h"
 
@@ -99,24 +99,6 @@ TEST(Ball, BlocksOffThePageAreNotKept)
         restore_under_ball();
     }
     EXPECT_EQ(drawn(300, 100), 12); // the ball drawn at (300, 100) is still there
-}
-
-TEST(Clubs, SplitDigits)
-{
-    struct Case {
-        int16_t value;
-        Digits d;
-    } cases[] = {
-        {0, {0, 0, 0, 0}},    {7, {0, 0, 0, 7}},    {105, {0, 1, 0, 5}},    {350, {0, 3, 5, 0}},
-        {9999, {9, 9, 9, 9}}, {1000, {1, 0, 0, 0}}, {32767, {32, 7, 6, 7}},
-    };
-    for (const Case& c : cases) {
-        Digits d = split_digits(c.value);
-        EXPECT_EQ(d.thousands, c.d.thousands) << c.value;
-        EXPECT_EQ(d.hundreds, c.d.hundreds) << c.value;
-        EXPECT_EQ(d.tens, c.d.tens) << c.value;
-        EXPECT_EQ(d.units, c.d.units) << c.value;
-    }
 }
 
 TEST(Clubs, NamesAndDistance)

@@ -11,12 +11,12 @@
 
 #include "core/random.h"
 #include "course/hole_loader.h"
+#include "scene/ball.h"
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
 #include "scene/hole_view.h"
 #include "scene/view_fixture.h"
 #include "shot/aim.h"
-#include "shot/ball.h"
 #include "shot/clubs.h"
 #include "shot/flight.h"
 #include "shot/roll.h"

@@ -18,15 +18,15 @@
 #include "display/video.h"
 #include "platform/files.h"
 #include "platform/png_writer.h"
+#include "scene/ball.h"
 #include "scene/camera.h"
 #include "scene/frame.h"
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
 #include "scene/hole_view.h"
 #include "scene/trees.h"
-#include "shot/ball.h"
+#include "scene/wind.h"
 #include "shot/clubs.h"
-#include "shot/wind.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "scene/map_fixture.h"
 #include "scene/hole_map.h"
-#include "shot/wind.h"
+#include "scene/map_fixture.h"
+#include "scene/wind.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shot/ball.h"
+#include "scene/ball.h"
 
 #include "core/game_state.h"
 #include "display/draw.h"

@@ -1,4 +1,4 @@
-#include "shot/wind.h"
+#include "scene/wind.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "display/draw.h"
 #include "display/video.h"
 #include "scene/camera.h"
-#include "shot/meter.h"
-#include "shot/panel.h"
+#include "scene/meter_arrow.h"
+#include "scene/panel.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
 #include "scene/hole_view.h"
+#include "scene/panel.h"
 #include "scene/trees.h"
 #include "scene/wind.h"
 #include "shot/aim.h"
 #include "shot/clubs.h"
 #include "shot/flight.h"
-#include "shot/panel.h"
 #include "sound/tones.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/test_host.h"
 #include "scene/camera.h"
 #include "scene/frame.h"
+#include "scene/meter_arrow.h"
 #include "scene/trees.h"
 #include "scene/wind.h"
-#include "shot/meter.h"
 #include "support/support.h"
 
 inline void fresh_view()

@@ -6,6 +6,7 @@
 #include "scene/frame.h"
 #include "scene/view_fixture.h"
 #include "shot/aim.h"
+#include "shot/meter.h"
 #include "sound/tones.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "platform/files.h"
 #include "scene/green_view.h"
 #include "scene/hole_map.h"
+#include "scene/panel.h"
 #include "shot/meter.h"
-#include "shot/panel.h"
-#include "turn/shot_loop.h"
 #include "shot/turn_fixture.h"
 #include "sound/tones.h"
+#include "turn/shot_loop.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "scene/frame.h"
+#include "scene/panel.h"
 #include "scene/view_fixture.h"
-#include "shot/panel.h"
 
 namespace {
 

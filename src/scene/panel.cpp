@@ -1,4 +1,4 @@
-#include "shot/panel.h"
+#include "scene/panel.h"
 
 #include <cmath>
 
@@ -8,7 +8,6 @@
 #include "display/video.h"
 #include "scene/camera.h"
 #include "scene/wind.h"
-#include "shot/clubs.h"
 
 namespace {
 

@@ -26,19 +26,6 @@ std::string out_dir(const char* name)
     return dir;
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 // Runs the stand-in game with arguments; stdout and stderr go to files in dir.
 int run_driver(const std::string& dir, const std::string& args, const std::string& env = "")
 {

@@ -161,14 +161,6 @@ TEST(KeyDelivery, SpeakerSwitchingsCarryTheirTimes)
     EXPECT_STREQ(test_host_text(), "driver ended\n");
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(KeyDelivery, RecordingReplaysTheGameIncludingTypedAheadKeys)
 {
     std::string dir = test_out_dir();

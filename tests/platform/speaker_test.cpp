@@ -125,14 +125,6 @@ TEST(SpeakerLog, TextHasEveryStartAndStopWithItsTick)
     EXPECT_EQ(speaker_log_text(ev, 4, text, n), 0u);
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 int run_driver(const std::string& dir, const std::string& args, const std::string& env = "")
 {
     std::string cmd =

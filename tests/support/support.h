@@ -11,6 +11,11 @@
 // ('0'..'9', 'a'..'f' for colours 10..15), for failure messages.
 std::string page_region_text(uint16_t base, int x0, int y0, int width, int height);
 
+// A whole file as bytes ("" when it cannot be read), and a file written
+// whole from text.
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+
 // Folder for pictures and other files the tests write (created on demand).
 std::string test_out_dir();
 

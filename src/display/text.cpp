@@ -869,10 +869,7 @@ void wait_any_key()
     draw_on_shown();
     draw_continue_prompt();
     host_discard_keys();
-    // The time the player takes spreads the random values.
-    while (!host_key_waiting())
-        random_step();
-    host_read_key();
+    read_key_stepping_random();
     flip_pages();
     draw_on_shown();
 }
@@ -895,4 +892,11 @@ Digits split_digits(int16_t value)
     }
     d.units = static_cast<int16_t>(v);
     return d;
+}
+
+uint16_t read_key_stepping_random()
+{
+    while (!host_key_waiting())
+        random_step();
+    return host_read_key();
 }

@@ -33,3 +33,8 @@ struct Digits {
 
 // Splits by repeated subtraction of 1000, 100 and 10; the rest is the units.
 Digits split_digits(int16_t value);
+
+// Waits for a key, stepping the random generator on every empty poll (the
+// time a player takes spreads the random values); returns the key. Keys
+// typed ahead are not discarded first.
+uint16_t read_key_stepping_random();

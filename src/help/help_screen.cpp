@@ -71,9 +71,7 @@ void show_help_screen()
     // Keys typed while the list was drawn do not close it; the closing key
     // is taken and has no other effect. The wait spreads the random values.
     host_discard_keys();
-    while (!host_key_waiting())
-        random_step();
-    host_read_key();
+    read_key_stepping_random();
 
     flip_pages();
     draw_on_shown();

@@ -51,14 +51,6 @@ void lone_note(uint16_t divisor)
     speaker_off_if_enabled();
 }
 
-// A key from the keyboard; the random generator steps on every empty poll.
-uint16_t read_key_stepping_random()
-{
-    while (!host_key_waiting())
-        random_step();
-    return host_read_key();
-}
-
 // Asks for the saved game's name below the menu and takes the game back. An
 // empty name (Enter alone) or one of dots only goes back to the menu; a
 // failed restore says so there.

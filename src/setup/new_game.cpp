@@ -31,14 +31,6 @@ void fill(uint16_t page_offset, uint16_t width, uint16_t rows, uint8_t colour)
     end_fill_colour();
 }
 
-// The time the player takes before a key spreads the random values.
-uint16_t wait_key_stepping()
-{
-    while (!host_key_waiting())
-        random_step();
-    return host_read_key();
-}
-
 void draw_digit(int byte, uint8_t glyph)
 {
     draw_glyph(at(15, byte), glyph, 11);
@@ -58,16 +50,16 @@ int16_t enter_player_count()
     draw_text(at(25, 17), "up to 10 may play", 10);
     host_discard_keys();
     for (;;) {
-        uint16_t first = wait_key_stepping();
+        uint16_t first = read_key_stepping_random();
         if (first < '1' || first > '9')
             continue;
         draw_digit(45, static_cast<uint8_t>(first - '0'));
-        uint16_t key = wait_key_stepping();
+        uint16_t key = read_key_stepping_random();
         if (key == key_enter)
             return static_cast<int16_t>(first - '0');
         if (key == '0' && first == '1') {
             draw_digit(46, 0);
-            if (wait_key_stepping() == key_enter)
+            if (read_key_stepping_random() == key_enter)
                 return 10;
             draw_digit(46, glyph_blank);
         }
@@ -111,7 +103,7 @@ int16_t select_course(CourseList* list)
     draw_cursor(selection, removing);
     host_discard_keys();
     for (;;) {
-        uint16_t key = wait_key_stepping();
+        uint16_t key = read_key_stepping_random();
         const int16_t count = list->count;
         int16_t next = selection;
         if (key == key_enter) {

@@ -93,9 +93,7 @@ void name_row(int16_t index, int16_t* row)
     PlayerRecord& player = game.players[index];
     mark_setup_row(0, 1);
     draw_name(player.name, 6);
-    while (!host_key_waiting())
-        random_step();
-    uint16_t key = host_read_key();
+    uint16_t key = read_key_stepping_random();
     if (name_char(key)) {
         mark_setup_row(0, 1);
         edit_player_name(name_at, player.name, 6, key);

@@ -59,9 +59,7 @@ void draw_line(int line, int16_t highlighted)
 uint16_t wait_key()
 {
     host_discard_keys();
-    while (!host_key_waiting())
-        random_step();
-    return host_read_key();
+    return read_key_stepping_random();
 }
 
 } // namespace

@@ -253,10 +253,7 @@ void play_turn()
         host_discard_keys();
         if (!keep_going)
             return;
-        // The time the player takes spreads the random values.
-        while (!host_key_waiting())
-            random_step();
-        const uint16_t key = host_read_key();
+        const uint16_t key = read_key_stepping_random();
         if (overhead_shown) {
             // Any key only closes the overhead view, Space and Esc too.
             flip_pages();
@@ -337,9 +334,7 @@ void show_all_scores()
     draw_text(300 * 80 + 25, "press any key to return to game", 14);
 
     host_discard_keys();
-    while (!host_key_waiting())
-        random_step();
-    host_read_key();
+    read_key_stepping_random();
     flip_pages();
     draw_on_shown();
 }

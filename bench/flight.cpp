@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "game_setup.h"
+
 #include "core/fixed16.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
@@ -35,20 +37,7 @@ int path_steps;
 
 void prepare(benchmark::State& state)
 {
-    reset_game_state();
-    test_host_reset();
-    video_init();
-    build_glyph_table(&glyph_table);
-    prepare_views();
-    game.player_count = 1;
-    game.players[0].ball_colour = 15;
-    wind = WindState{0.0f, 1.0f, 0.0f};
-    const char* dir = std::getenv("GOLV_GAME_DIR");
-    bool course = files_set_game_dir(dir ? dir : "game") != 0;
-    if (course) {
-        load_hole("tessary.1");
-        course = game.game_over == 0;
-    }
+    bool course = prepare_bench_game(WindState{0.0f, 1.0f, 0.0f}) != 0;
     if (!course) {
         clear_hole_model();
         game.game_over = 0;

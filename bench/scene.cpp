@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game_setup.h"
+
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/text.h"
@@ -61,20 +63,7 @@ void prepare()
     if (done)
         return;
     done = true;
-    reset_game_state();
-    test_host_reset();
-    video_init();
-    build_glyph_table(&glyph_table);
-    prepare_views();
-    game.player_count = 1;
-    game.players[0].ball_colour = 15;
-    wind = WindState{0.6f, 0.8f, 0.5f};
-    const char* dir = std::getenv("GOLV_GAME_DIR");
-    course_found = files_set_game_dir(dir ? dir : "game") != 0;
-    if (course_found) {
-        load_hole("tessary.1");
-        course_found = game.game_over == 0;
-    }
+    course_found = prepare_bench_game(WindState{0.6f, 0.8f, 0.5f}) != 0;
 }
 
 void set_hole(int number)

@@ -44,6 +44,12 @@ class Game:
             self.holes[entry] = hole
         self.runs = 0
 
+    @classmethod
+    def from_build(cls, build):
+        """The game, its built course and the course tool of a build folder."""
+        return cls(os.path.join(build, "golvantrix"), os.path.join(build, "game"),
+                   os.path.join(build, "tools", "course", "golvantrix-course"))
+
     def play(self, script, shots_dir=None, record=False):
         """Plays a script; returns (state, recording text or None, game directory copy)."""
         self.runs += 1

@@ -70,8 +70,7 @@ def main():
     build = sys.argv[1]
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "hole.keys")
-    game = golfer.Game(os.path.join(build, "golvantrix"), os.path.join(build, "game"),
-                       os.path.join(build, "tools", "course", "golvantrix-course"))
+    game = golfer.Game.from_build(build)
     opening = list(make_round.OPENING)
     opening[2] = ("wait 150 1 Enter", "one player, after a pause that leads to hole 4")
     g = golfer.Golfer(game, opening)

@@ -53,8 +53,7 @@ def main():
     build = sys.argv[1]
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "round.keys")
-    game = golfer.Game(os.path.join(build, "golvantrix"), os.path.join(build, "game"),
-                       os.path.join(build, "tools", "course", "golvantrix-course"))
+    game = golfer.Game.from_build(build)
     g = golfer.Golfer(game, OPENING)
     per_hole = []
     while golfer.hole_index(g.state) < 18:

@@ -52,6 +52,8 @@ struct Compiler {
     HoleSource* out;
     std::ostringstream polygons;
     std::ostringstream trees;
+    std::vector<int> polygon_origin; // source line of each polygon line
+    std::vector<int> tree_origin;
     int have_tee = 0;
     int have_pin = 0;
     Point tee{};
@@ -138,6 +140,7 @@ void emit_polygon(Compiler& c, const std::vector<Point>& points, int colour)
     for (size_t i = 2; i + 1 < n; ++i)
         c.polygons << "p " << r[i].x << ' ' << r[i].y << '\n';
     c.polygons << "e " << r[n - 1].x << ' ' << r[n - 1].y << '\n';
+    c.polygon_origin.insert(c.polygon_origin.end(), n - 1, c.line);
     ++c.out->polygons;
 }
 
@@ -237,6 +240,7 @@ void shape(Compiler& c, int colour, std::istringstream& in)
 void tree_at(Compiler& c, double x, double y)
 {
     c.trees << "t " << units(x) << ' ' << units(y) << '\n';
+    c.tree_origin.push_back(c.line);
     ++c.out->trees;
 }
 
@@ -300,6 +304,7 @@ void handle(Compiler& c, const std::string& text)
             return c.error(word + " needs x y");
         (word == "tee" ? c.tee : c.pin) = {v[0], v[1]};
         (word == "tee" ? c.have_tee : c.have_pin) = 1;
+        (word == "tee" ? c.out->tee_line : c.out->pin_line) = c.line;
     } else if (word == "tree") {
         if (v.size() != 2)
             return c.error("tree needs x y");
@@ -350,10 +355,15 @@ int compile_source(const char* path, HoleSource* out, std::string* errors)
         *errors += shown(path) + ": cannot be read: " + reason + "\n";
         return 0;
     }
+    return compile_source_text(path, bytes, out, errors);
+}
+
+int compile_source_text(const char* name, const std::string& bytes, HoleSource* out, std::string* errors)
+{
     std::istringstream file(bytes);
     *out = HoleSource{};
     Compiler c;
-    c.path = path;
+    c.path = name;
     c.errors = errors;
     c.out = out;
     size_t before = errors->size();
@@ -381,6 +391,9 @@ int compile_source(const char* path, HoleSource* out, std::string* errors)
     plain << "h " << units(c.pin.x) << ' ' << units(c.pin.y) << '\n';
     plain << c.polygons.str() << c.trees.str();
     out->plain = plain.str();
+    out->line_origin = {out->tee_line, out->pin_line};
+    out->line_origin.insert(out->line_origin.end(), c.polygon_origin.begin(), c.polygon_origin.end());
+    out->line_origin.insert(out->line_origin.end(), c.tree_origin.begin(), c.tree_origin.end());
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct HoleSource {
     std::string course; // course name, e.g. "tessary"
@@ -12,11 +13,20 @@ struct HoleSource {
     std::string plain; // the hole file's lines before scrambling
     int polygons = 0;
     int trees = 0;
+    // For each line of plain, the source line it came from, so that a
+    // problem found in the built hole points at the item that made it.
+    std::vector<int> line_origin;
+    int tee_line = 0;
+    int pin_line = 0;
 };
 
 // Reads and translates one source file. Returns 1 on success; on failure the
 // messages (one per line, "file:line: message") are appended to errors.
 int compile_source(const char* path, HoleSource* out, std::string* errors);
+
+// The same for a source already in memory; name stands for the file in the
+// messages.
+int compile_source_text(const char* name, const std::string& bytes, HoleSource* out, std::string* errors);
 
 // The scrambled form of plain hole text, ready to be written as a hole file.
 std::string scramble_hole_text(const std::string& plain);

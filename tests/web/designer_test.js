@@ -1,0 +1,383 @@
+#!/usr/bin/env node
+// The course designer page played in Chromium, served on localhost by
+// web/serve:
+//   - tessary's holes opened and saved unchanged give the same sources and the
+//     same hole files as the course tool's build;
+//   - dragging a corner (with the mouse, and with a finger) changes the map and
+//     the source, and undo puts both back; the time from a change to the new
+//     pictures is measured;
+//   - bad input gets its message and loses nothing: a source with errors, a
+//     damaged hole file, a hole past the format's limits;
+//   - the edits are still there after a reload;
+//   - "Play this course" starts a game on the course.
+// Screenshots and the figures go to the out folder.
+//
+//   node tests/web/designer_test.js [--site DIR] [--course DIR] [--out DIR] [--chromium FILE]
+//
+// --site: the built page (build/web/site); --course: the game directory of a
+// desktop build with the built course (build/test/game).
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const net = require('net');
+const path = require('path');
+
+const root = path.resolve(__dirname, '..', '..');
+
+function parseOptions(argv) {
+  const options = {
+    site: path.join(root, 'build', 'web', 'site'),
+    course: path.join(root, 'build', 'test', 'game'),
+    out: path.join(root, 'build', 'web', 'designer-test-out'),
+    chromium: process.env.GOLV_CHROMIUM || '/usr/bin/chromium',
+  };
+  for (let i = 2; i < argv.length; i += 2) {
+    const name = argv[i].replace(/^--/, '');
+    if (!(name in options) || i + 1 >= argv.length) {
+      throw new Error(`designer_test: unknown option or missing value: ${argv[i]}`);
+    }
+    options[name] = path.resolve(argv[i + 1]);
+  }
+  return options;
+}
+
+const options = parseOptions(process.argv);
+let playwright;
+try {
+  playwright = require('playwright-core');
+} catch (e) {
+  console.error('designer_test: playwright-core is missing; run "npm ci" in tests/web first');
+  process.exit(1);
+}
+for (const [what, file] of [['the built designer', path.join(options.site, 'designer', 'golvantrix-designer.wasm')],
+                            ['Chromium', options.chromium],
+                            ['the built course', path.join(options.course, 'tessary', 'tessary.1')]]) {
+  if (!fs.existsSync(file)) {
+    console.error(`designer_test: ${what} is not at ${file}`);
+    process.exit(1);
+  }
+}
+
+let failures = 0;
+const figures = {};
+
+function check(ok, what) {
+  console.log(`  ${ok ? 'ok  ' : 'FAIL'}  ${what}`);
+  if (!ok) ++failures;
+  return ok;
+}
+
+async function step(name, body) {
+  console.log(name);
+  try {
+    await body();
+  } catch (e) {
+    console.log(`  FAIL  ${e && e.stack ? e.stack : e}`);
+    ++failures;
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const port = server.address().port;
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForServer(url, serve) {
+  for (let i = 0; i < 100; ++i) {
+    if (serve.exitCode !== null) throw new Error(`web/serve stopped with status ${serve.exitCode}`);
+    try {
+      if ((await fetch(url)).ok) return;
+    } catch (e) {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`web/serve did not answer at ${url}`);
+}
+
+// ---- the designer ----
+
+async function openDesigner(context, url) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => { console.log(`  page error: ${e.message}`); ++failures; });
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') console.log(`  page console: ${m.text()}`);
+  });
+  await page.goto(url + 'designer/');
+  await page.waitForFunction(() => window.designer && designer.ready, null, {timeout: 30000});
+  return page;
+}
+
+async function settled(page) {
+  await page.evaluate(() => designer.rebuildNow());
+}
+
+async function saved(page, button) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
+}
+
+async function openBuiltin(page, number) {
+  await page.selectOption('#builtin', String(number));
+  await page.waitForFunction((n) => designer.result() && designer.result().course === 'tessary' &&
+                             designer.result().hole === n, number);
+}
+
+async function mapPixels(page) {
+  return page.evaluate(() => {
+    const data = document.getElementById('map').getContext('2d').getImageData(0, 0, 640, 350).data;
+    return Array.from(data.filter((_, i) => i % 4 === 0)).join(',');
+  });
+}
+
+function sourceLine(text, prefix) {
+  return text.split('\n').findIndex((l) => l.startsWith(prefix)) + 1;
+}
+
+// A map pixel (640 x 350) as a point on the screen.
+async function screenPoint(page, col, row) {
+  const box = await page.locator('#overlay').boundingBox();
+  return {x: box.x + (col + 0.5) * box.width / 640, y: box.y + (row + 0.5) * box.height / 350};
+}
+
+async function runChecks(browser, url) {
+  const context = await browser.newContext({viewport: {width: 1400, height: 1000}, hasTouch: true, acceptDownloads: true});
+  const page = await openDesigner(context, url);
+
+  await step('tessary\'s holes opened and saved unchanged: the same sources and hole files as the course tool\'s build', async () => {
+    for (const number of [3, 10, 18]) {
+      await openBuiltin(page, number);
+      const name = String(number).padStart(2, '0') + '.hole';
+      const source = await saved(page, '#save-source');
+      check(source.bytes.equals(fs.readFileSync(path.join(root, 'data', 'courses', 'tessary', name))),
+            `hole ${number}: ${source.name} is the source as it stands`);
+      const hole = await saved(page, '#save-hole');
+      check(hole.name === `tessary.${number}` &&
+            hole.bytes.equals(fs.readFileSync(path.join(options.course, 'tessary', `tessary.${number}`))),
+            `hole ${number}: ${hole.name} is the built hole file, byte for byte`);
+    }
+    await page.screenshot({path: path.join(options.out, 'tessary-18.png')});
+  });
+
+  await step('dragging a corner changes the map and the source; undo restores both; a finger drags too', async () => {
+    await openBuiltin(page, 10); // a hundred trees and a long corridor: one of the slower holes to draw
+    await settled(page);
+    const before = {text: await page.evaluate(() => designer.text()), map: await mapPixels(page)};
+    const line = sourceLine(before.text, 'teebox rect');
+    await page.evaluate((l) => designer.select(l), line);
+    const corners = await page.evaluate((l) => designer.handles(l), line);
+    const from = await screenPoint(page, corners[2].col, corners[2].row);
+    const times = [];
+    const latencies = [];
+    const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 20; ++i) {
+      await page.mouse.move(from.x + i * 3, from.y + i * 2);
+      await frame();
+      times.push(await page.evaluate(() => designer.figures.lastMs));
+      latencies.push(await page.evaluate(() => designer.figures.lastLatencyMs));
+    }
+    await page.mouse.up();
+    const after = {text: await page.evaluate(() => designer.text()), map: await mapPixels(page)};
+    const changedLines = before.text.split('\n').map((l, i) => [l, after.text.split('\n')[i]]).filter(([a, b]) => a !== b);
+    check(changedLines.length === 1 && changedLines[0][0].startsWith('teebox rect -7 -8 ') &&
+          changedLines[0][1].startsWith('teebox rect -7 -8 ') && changedLines[0][1] !== changedLines[0][0],
+          `only the dragged corner's numbers changed: ${JSON.stringify(changedLines)}`);
+    check(after.map !== before.map, 'the map shows the moved corner');
+    const spread = (list) => {
+      const sorted = list.slice().sort((a, b) => a - b);
+      return {median: +sorted[Math.floor(sorted.length / 2)].toFixed(1), worst: +sorted[sorted.length - 1].toFixed(1)};
+    };
+    // The work: build, check and the three pictures; the wait: from the
+    // pointer's move to the pictures on the page, the browser's next frame
+    // included.
+    figures.change_build_and_draw_ms = spread(times);
+    figures.change_to_pictures_ms = spread(latencies);
+    check(figures.change_build_and_draw_ms.worst < 50,
+          `every change built and drawn in under 50 ms (${JSON.stringify(figures.change_build_and_draw_ms)}; ` +
+          `from the move to the pictures ${JSON.stringify(figures.change_to_pictures_ms)})`);
+    await page.screenshot({path: path.join(options.out, 'dragged.png')});
+
+    await page.locator('#overlay').focus();
+    await page.keyboard.press('Control+z');
+    await settled(page);
+    check(await page.evaluate(() => designer.text()) === before.text, 'Ctrl+Z: the whole drag undone in one step, the source as it was');
+    check(await mapPixels(page) === before.map, 'Ctrl+Z: the map as it was');
+    await page.keyboard.press('Control+Shift+z');
+    await settled(page);
+    check(await page.evaluate(() => designer.text()) === after.text && await mapPixels(page) === after.map,
+          'Ctrl+Shift+Z: the drag again');
+    await page.click('#undo');
+    await settled(page);
+
+    // A finger on the pin.
+    const pinLine = sourceLine(before.text, 'pin ');
+    const pin = (await page.evaluate((l) => designer.handles(l), pinLine))[0];
+    const start = await screenPoint(page, pin.col, pin.row);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: start.x, y: start.y}]});
+    for (let i = 1; i <= 5; ++i) {
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x: start.x - 4 * i, y: start.y}]});
+    }
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await settled(page);
+    const touched = await page.evaluate(() => designer.text());
+    const pinNow = touched.split('\n')[pinLine - 1];
+    check(/^pin -80 3\d\d(\.\d)?$/.test(pinNow), `a finger moved the pin along the hole: ${pinNow}`);
+    // The arrow keys nudge the selected item a yard at a time.
+    await page.locator('#overlay').focus();
+    await page.keyboard.press('ArrowDown');
+    await settled(page);
+    const nudged = (await page.evaluate(() => designer.text())).split('\n')[pinLine - 1];
+    check(nudged === pinNow.replace(/^pin -80 /, 'pin -79 '), `ArrowDown moves the pin a yard to +x: ${nudged}`);
+    await page.click('#undo');
+    await page.click('#undo');
+    await settled(page);
+    check(await page.evaluate(() => designer.text()) === before.text, 'Undo twice: the source as it was opened');
+  });
+
+  await step('bad input: its message, and nothing lost', async () => {
+    await openBuiltin(page, 3);
+    const good = await page.evaluate(() => designer.text());
+    const cases = [
+      {what: 'a word for a number', line: 'sand ellipse 27 17x 5 10', message: 'not a number: 17x'},
+      {what: 'a shape without its numbers', line: 'water rect 1 2 3', message: 'rect needs x0 y0 x1 y1'},
+      {what: 'a polygon past the format\'s limits',
+       line: 'rough poly ' + Array.from({length: 200}, (_, i) => {
+         const a = 2 * Math.PI * i / 200;
+         return `${(300 + 20 * Math.cos(a)).toFixed(2)} ${(20 * Math.sin(a)).toFixed(2)}`;
+       }).join(' '),
+       message: 'polygon with more than 193 corners'},
+      {what: 'a pin off the green (the check of the built hole)', replace: ['pin 6 164', 'pin 6 100'],
+       message: 'the pin is not on a green', at: 'pin 6 100'},
+    ];
+    for (const c of cases) {
+      const lines = good.split('\n');
+      if (c.replace) lines[lines.indexOf(c.replace[0])] = c.replace[1];
+      else lines.splice(12, 0, c.line);
+      const text = lines.join('\n');
+      await page.fill('#source', text);
+      await settled(page);
+      const expected = c.at ? sourceLine(text, c.at) : 13;
+      const shown = await page.locator('#messages li').allTextContents();
+      check(shown.some((m) => m.startsWith(`line ${expected}: `) && m.includes(c.message)),
+            `${c.what}: shown with its line (${JSON.stringify(shown)})`);
+      check(await page.evaluate(() => designer.text()) === text, `${c.what}: the source kept as typed`);
+      const refused = await page.evaluate(() => {
+        let asked = false;
+        const click = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function () { asked = true; };
+        document.getElementById('save-hole').click();
+        HTMLAnchorElement.prototype.click = click;
+        return {asked, notice: document.getElementById('notice').textContent};
+      });
+      check(!refused.asked && /fix them first/.test(refused.notice), `${c.what}: no hole file saved (${refused.notice})`);
+      await page.click('#undo');
+      await settled(page);
+      check(await page.evaluate(() => designer.text()) === good, `${c.what}: undo brings the good source back`);
+    }
+    await page.screenshot({path: path.join(options.out, 'bad-source.png')});
+
+    const holes = (await page.evaluate(() => designer.design())).holes.length;
+    const damaged = Buffer.from(fs.readFileSync(path.join(options.course, 'tessary', 'tessary.3')));
+    damaged[40] = 0x7f; // not a character a hole file can hold
+    await page.setInputFiles('#file-input', {name: 'tessary.3', mimeType: 'application/octet-stream', buffer: damaged});
+    await page.waitForFunction(() => /damaged/.test(document.getElementById('notice').textContent));
+    const notice = await page.locator('#notice').textContent();
+    check(/^tessary\.3 is a damaged hole file \(line \d+: .+\): nothing was opened\.$/.test(notice), `a damaged hole file: ${notice}`);
+    check((await page.evaluate(() => designer.design())).holes.length === holes &&
+          await page.evaluate(() => designer.text()) === good, 'a damaged hole file: the design as it was');
+
+    // A good hole file opens as polygons and builds to the same hole.
+    const file = fs.readFileSync(path.join(options.course, 'tessary', 'tessary.11'));
+    await page.setInputFiles('#file-input', {name: 'tessary.11', mimeType: 'application/octet-stream', buffer: file});
+    await page.waitForFunction(() => designer.result().hole === 11);
+    await settled(page);
+    const r = await page.evaluate(() => designer.result());
+    check(r.ok === 1 && r.trees > 0 && r.polygons > 0, `a hole file opens as a source that builds (${r.polygons} polygons, ${r.trees} trees)`);
+  });
+
+  await step('the edits are kept over a reload; "Play this course" starts a game on it', async () => {
+    await page.click('#new-hole');
+    await page.fill('#f-course', 'dunes');
+    await page.fill('#f-name', 'first dune');
+    await settled(page);
+    const text = await page.evaluate(() => designer.text());
+    check(/^course dunes$/m.test(text) && /^name first dune$/m.test(text), 'the fields write the course and name lines');
+    const result = await page.evaluate(() => designer.result());
+    await page.waitForTimeout(400); // the design is stored a moment after the last change
+    await page.reload();
+    await page.waitForFunction(() => window.designer && designer.ready);
+    check(await page.evaluate(() => designer.text()) === text, 'after a reload: the hole being edited, as it was');
+    const bytes = Buffer.from(await page.evaluate(() => designer.holeBytes()));
+
+    const zip = await saved(page, '#save-course');
+    check(zip.name === 'dunes.zip' && zip.bytes.includes(Buffer.from('dunes/dunes.' + result.hole)) &&
+          zip.bytes.includes(Buffer.from('dunes/dunes.card')) && zip.bytes.includes(bytes),
+          `the course saved as ${zip.name} with its hole file and card`);
+
+    await Promise.all([page.waitForURL(/\/index\.html$/), page.click('#play-course')]);
+    await page.waitForFunction(() => window.golvantrix && golvantrix.running(), null, {timeout: 30000});
+    const list = await page.evaluate(() => golvantrix.readFile('courses.zq'));
+    check(list === 'tessary\ndunes\n', `the game's course list: ${JSON.stringify(list)}`);
+    const stored = await page.evaluate((n) => golvantrix.readFileBase64(`dunes/dunes.${n}`), result.hole);
+    check(stored !== null && Buffer.from(stored, 'base64').equals(bytes), 'the hole file in the game\'s files');
+    const answer = async (key) => {
+      await page.waitForFunction(() => golvantrix.stats().waiting_for_key === 1, null, {polling: 10, timeout: 60000});
+      const read = await page.evaluate(() => golvantrix.stats().keys_read);
+      await page.keyboard.press(key);
+      await page.waitForFunction((n) => golvantrix.stats().keys_read > n, read, {polling: 10, timeout: 60000});
+    };
+    // A new game of one player on the second course of the list.
+    for (const key of ['Enter', 'n', '1', 'Enter', 'ArrowDown', 'Enter', 'd', 'Enter', 'Enter', 'Enter', 'Enter',
+                       'Enter', 'Enter', 'Enter', 'Enter', '1']) {
+      await answer(key);
+    }
+    await page.waitForFunction(() => golvantrix.stats().waiting_for_key === 1, null, {timeout: 60000});
+    const state = JSON.parse(await page.evaluate(() => golvantrix.state()));
+    check(state.current_hole_name === `dunes.${result.hole}`, `the game plays the designed hole: ${state.current_hole_name}`);
+    await page.screenshot({path: path.join(options.out, 'playing.png')});
+  });
+  await context.close();
+}
+
+async function main() {
+  fs.rmSync(options.out, {recursive: true, force: true});
+  fs.mkdirSync(options.out, {recursive: true});
+  figures.designer_wasm_bytes = fs.statSync(path.join(options.site, 'designer', 'golvantrix-designer.wasm')).size;
+  const port = await freePort();
+  const url = `http://127.0.0.1:${port}/`;
+  const serve = childProcess.spawn(path.join(root, 'web', 'serve'), [String(port)], {stdio: 'ignore'});
+  const browser = await playwright.chromium.launch({
+    executablePath: options.chromium,
+    headless: true,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    await waitForServer(url, serve);
+    await runChecks(browser, url);
+  } finally {
+    await browser.close();
+    serve.kill();
+  }
+  fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log(`figures: ${JSON.stringify(figures)}`);
+  if (failures) {
+    console.log(`designer_test: ${failures} failed`);
+    process.exit(1);
+  }
+  console.log('designer_test: all passed');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -244,3 +244,51 @@ TEST(CourseTool, EveryTessaryHoleBuildsAndLoadsBack)
     }
     EXPECT_EQ(par, 72);
 }
+
+// Every line of a built hole knows the source line that made it, so that a
+// problem found in the built file can point at the item to mend: the tee and
+// the pin at their lines, each polygon line at its shape, each tree at the
+// line that planted it. Read from memory, a source builds as from its file.
+TEST(CourseTool, BuiltLinesPointAtTheirSourceLines)
+{
+    for (int n : {3, 10, 16}) {
+        char file_name[16];
+        std::snprintf(file_name, sizeof file_name, "/%02d.hole", n);
+        std::string name = std::string(TESSARY_SOURCES) + file_name;
+        std::string text = read_file(name);
+        HoleSource from_file, from_text;
+        std::string errors;
+        ASSERT_EQ(compile_source(name.c_str(), &from_file, &errors), 1) << errors;
+        ASSERT_EQ(compile_source_text("in memory", text, &from_text, &errors), 1) << errors;
+        EXPECT_EQ(from_text.plain, from_file.plain);
+
+        std::vector<std::string> source_lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            source_lines.push_back(line);
+        std::istringstream built(from_text.plain);
+        size_t k = 0;
+        for (std::string line; std::getline(built, line); ++k) {
+            ASSERT_LT(k, from_text.line_origin.size()) << name;
+            int origin = from_text.line_origin[k];
+            ASSERT_GE(origin, 1) << name << " built line " << k + 1;
+            ASSERT_LE(origin, static_cast<int>(source_lines.size()));
+            std::string first_word;
+            std::istringstream(source_lines[origin - 1]) >> first_word;
+            switch (line[0]) {
+            case 'b': EXPECT_EQ(first_word, "tee") << name; break;
+            case 'h': EXPECT_EQ(first_word, "pin") << name; break;
+            case 't':
+                EXPECT_TRUE(first_word == "tree" || first_word == "treeline" || first_word == "cluster")
+                    << name << " line " << origin;
+                break;
+            default:
+                EXPECT_TRUE(first_word == "rough" || first_word == "fairway" || first_word == "green" ||
+                            first_word == "teebox" || first_word == "sand" || first_word == "water" ||
+                            first_word == "colour")
+                    << name << " line " << origin << ": " << source_lines[origin - 1];
+            }
+        }
+        EXPECT_EQ(k, from_text.line_origin.size()) << name;
+    }
+}

@@ -442,30 +442,42 @@
     });
   }
 
+  // The overlay has three of its pixels to a map pixel each way; a map
+  // pixel is 1.37 times as tall as it is wide on the screen, so handles are
+  // drawn flatter to look round.
+  const overlayScale = 3;
+  const pixelShape = (350 / 480) * (4 / 3) * (480 / 640);
+
   function drawOverlay() {
-    ctx.clearRect(0, 0, 640, 350);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, overlay.width, overlay.height);
     if (!last || !last.layout) return;
+    ctx.setTransform(overlayScale, 0, 0, overlayScale, 0, 0);
     const layout = last.layout;
     const faults = faultLines(last.result);
+    ctx.lineWidth = 1 / overlayScale;
     for (const it of last.list) {
       const isSelected = it.line === selected;
       const always = it.kind === 'tee' || it.kind === 'pin';
       if (!isSelected && !always && !faults.has(it.line)) continue;
       for (const h of handlesOnMap(it, layout)) {
-        const size = isSelected ? 4 : 3;
+        const r = isSelected ? 3 : 2.2;
         ctx.fillStyle = faults.has(it.line) ? '#ff5555' : h.centre ? '#ffff55' : h.width ? '#ff55ff' : '#55ffff';
-        ctx.strokeStyle = '#000';
         if (isSelected && h.index === handle) ctx.fillStyle = '#ffffff';
-        ctx.fillRect(h.col - size, h.row - size, 2 * size + 1, 2 * size + 1);
-        ctx.strokeRect(h.col - size - 0.5, h.row - size - 0.5, 2 * size + 2, 2 * size + 2);
+        ctx.strokeStyle = '#000';
+        ctx.beginPath();
+        ctx.ellipse(h.col + 0.5, h.row + 0.5, r, r * pixelShape, 0, 0, 2 * Math.PI);
+        ctx.fill();
+        ctx.stroke();
       }
     }
     if (viewFrom) {
       const m = toMap(layout, viewFrom.x, viewFrom.y);
       ctx.strokeStyle = '#ffffff';
+      ctx.lineWidth = 2 / overlayScale;
       ctx.beginPath();
-      ctx.moveTo(m.col - 5, m.row); ctx.lineTo(m.col + 5, m.row);
-      ctx.moveTo(m.col, m.row - 5); ctx.lineTo(m.col, m.row + 5);
+      ctx.moveTo(m.col - 4, m.row + 0.5); ctx.lineTo(m.col + 5, m.row + 0.5);
+      ctx.moveTo(m.col + 0.5, m.row - 3); ctx.lineTo(m.col + 0.5, m.row + 4);
       ctx.stroke();
     }
   }
@@ -835,6 +847,7 @@
     redoStack = [];
     selected = -1;
     viewFrom = null;
+    $('view-from').textContent = 'the tee';
     $('source').value = text();
     keepDesign();
     changed();

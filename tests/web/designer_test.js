@@ -242,6 +242,21 @@ async function runChecks(browser, url) {
     await page.click('#undo');
     await settled(page);
     check(await page.evaluate(() => designer.text()) === before.text, 'Undo twice: the source as it was opened');
+
+    // A point added to a corridor halfway to the next one, and taken away.
+    const corridorLine = sourceLine(before.text, 'fairway corridor');
+    await page.evaluate((l) => designer.select(l), corridorLine);
+    const second = (await page.evaluate((l) => designer.handles(l), corridorLine))[2];
+    const at = await screenPoint(page, second.col, second.row);
+    await page.mouse.click(at.x, at.y);
+    await page.keyboard.press('+');
+    await settled(page);
+    const added = (await page.evaluate(() => designer.text())).split('\n')[corridorLine - 1];
+    check(added === 'fairway corridor 0 35 34  -2 170 38  -5 205 33  -8 240 28  -28 290 28  -55 340 30  -72 380 28',
+          `+ adds a corridor point halfway to the next: ${added}`);
+    await page.keyboard.press('-');
+    await settled(page);
+    check(await page.evaluate(() => designer.text()) === before.text, '- takes it away again');
   });
 
   await step('bad input: its message, and nothing lost', async () => {

@@ -563,6 +563,12 @@
       const h = hs[index];
       if (h) moveHandle(it, index, {x: h.x + moves[e.key][0], y: h.y + moves[e.key][1]}, null);
       e.preventDefault();
+    } else if (it && (e.key === '+' || e.key === 'Insert')) {
+      addPoint();
+      e.preventDefault();
+    } else if (it && e.key === '-') {
+      removePoint();
+      e.preventDefault();
     } else if (it && (e.key === 'Delete' || e.key === 'Backspace')) {
       deleteItem();
       e.preventDefault();
@@ -625,6 +631,45 @@
     [lines[it.line - 1], lines[other.line - 1]] = [lines[other.line - 1], lines[it.line - 1]];
     setText(lines.join('\n'));
     select(other.line, false);
+  }
+
+  // A corner of a poly or a point of a corridor added after the selected
+  // one (halfway to the next), or the selected one taken away.
+  function pointOf(it) {
+    if (it.shape === 'poly') return {size: 2, index: handle >= 0 && handle < it.nums.length / 2 ? handle : -1};
+    if (it.shape === 'corridor') return {size: 3, index: handle >= 0 && handle < 2 * it.nums.length / 3 ? handle >> 1 : -1};
+    return null;
+  }
+
+  function addPoint() {
+    const it = selectedItem();
+    const p = it && it.numeric ? pointOf(it) : null;
+    if (!p) return say('Select a corner of a poly or a point of a corridor first.');
+    const count = it.nums.length / p.size;
+    const k = p.index >= 0 ? p.index : count - 1;
+    const a = it.nums.slice(k * p.size, k * p.size + p.size);
+    const next = k + 1 < count ? k + 1 : (it.shape === 'poly' ? 0 : k - 1);
+    const b = it.nums.slice(next * p.size, next * p.size + p.size);
+    const mid = a.map((v, i) => (v + b[i]) / 2);
+    const at = k + 1 < count || it.shape === 'poly' ? k + 1 : k;
+    const nums = it.nums.slice();
+    nums.splice(at * p.size, 0, ...mid);
+    replaceLine(it.line, itemLine(it, nums));
+    handle = p.size === 3 ? 2 * at : at;
+    drawOverlay();
+  }
+
+  function removePoint() {
+    const it = selectedItem();
+    const p = it && it.numeric ? pointOf(it) : null;
+    if (!p || p.index < 0) return say('Select a corner of a poly or a point of a corridor first.');
+    const least = it.shape === 'poly' ? 3 : 2;
+    if (it.nums.length / p.size <= least) return say(`A ${it.shape} keeps at least ${least} ${it.shape === 'poly' ? 'corners' : 'points'}.`);
+    const nums = it.nums.slice();
+    nums.splice(p.index * p.size, p.size);
+    replaceLine(it.line, itemLine(it, nums));
+    handle = -1;
+    drawOverlay();
   }
 
   // The course, hole, par and name lines from their fields.
@@ -883,6 +928,8 @@
   $('item-up').addEventListener('click', () => moveItem(-1));
   $('item-down').addEventListener('click', () => moveItem(1));
   $('item-delete').addEventListener('click', deleteItem);
+  $('point-add').addEventListener('click', addPoint);
+  $('point-remove').addEventListener('click', removePoint);
   for (const b of document.querySelectorAll('[data-add]')) b.addEventListener('click', () => addItem(b.dataset.add));
   for (const [id, kind] of [['f-course', 'course'], ['f-hole', 'hole'], ['f-par', 'par'], ['f-name', 'name']]) {
     $(id).addEventListener('input', () => setWord(kind, $(id).value));

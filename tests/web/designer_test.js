@@ -271,6 +271,8 @@ async function runChecks(browser, url) {
          return `${(300 + 20 * Math.cos(a)).toFixed(2)} ${(20 * Math.sin(a)).toFixed(2)}`;
        }).join(' '),
        message: 'polygon with more than 193 corners'},
+      {what: 'a tree beyond the coordinates a hole can hold', line: 'tree 1400 80', message: 'points beyond +-16000 units'},
+      {what: 'more trees than a hole holds', line: 'treeline 60 0 60 160 2050', message: 'more than 2000 trees'},
       {what: 'a pin off the green (the check of the built hole)', replace: ['pin 6 164', 'pin 6 100'],
        message: 'the pin is not on a green', at: 'pin 6 100'},
     ];

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -113,6 +114,41 @@ std::string messages_json(const std::string& text, const char* prefix, const std
     return out + "]";
 }
 
+// For a remark of the checks about the whole hole, the first built line it
+// is about: the first tree past the most a hole holds, or the first point
+// too far out. 0 when there is none.
+int first_built_line(const std::string& plain, const std::string& remark)
+{
+    const int beyond = remark.find("points beyond") != std::string::npos;
+    const int too_many_trees = remark.rfind("more than", 0) == 0 && remark.find("trees") != std::string::npos;
+    if (!beyond && !too_many_trees)
+        return 0;
+    int line = 0;
+    int trees = 0;
+    size_t at = 0;
+    while (at < plain.size()) {
+        size_t end = plain.find('\n', at);
+        if (end == std::string::npos)
+            end = plain.size();
+        const std::string text = plain.substr(at, end - at);
+        at = end + 1;
+        ++line;
+        if (too_many_trees && !text.empty() && text[0] == 't' && ++trees > max_trees)
+            return line;
+        if (beyond) {
+            long x = 0;
+            const char* p = text.c_str() + (text.empty() ? 0 : 1);
+            char* next = nullptr;
+            while ((x = std::strtol(p, &next, 10)), next != p) {
+                if (x > 16000 || x < -16000)
+                    return line;
+                p = next;
+            }
+        }
+    }
+    return 0;
+}
+
 // The game as it stands at the start of a hole for one player; the hole
 // read with the game's own loader and its preview drawn, which also makes
 // the surface map the views read.
@@ -214,6 +250,8 @@ DESIGNER_EXPORT int dz_compile()
             line = "line 2: " + line;
         else if (line.rfind("the tee ", 0) == 0)
             line = "line 1: " + line;
+        else if (line.rfind("line ", 0) != 0 && first_built_line(built.plain, line))
+            line = "line " + std::to_string(first_built_line(built.plain, line)) + ": " + line;
         pointed += line + "\n";
     }
     designer.hole_bytes = scrambled;

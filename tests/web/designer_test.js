@@ -272,7 +272,7 @@ async function runChecks(browser, url) {
        }).join(' '),
        message: 'polygon with more than 193 corners'},
       {what: 'a tree beyond the coordinates a hole can hold', line: 'tree 1400 80', message: 'points beyond +-16000 units'},
-      {what: 'more trees than a hole holds', line: 'treeline 60 0 60 160 2050', message: 'more than 2000 trees'},
+      {what: 'more trees than a hole holds', line: 'treeline 60 0 60 160 1990', message: 'more than 2000 trees'},
       {what: 'a pin off the green (the check of the built hole)', replace: ['pin 6 164', 'pin 6 100'],
        message: 'the pin is not on a green', at: 'pin 6 100'},
     ];

@@ -550,12 +550,17 @@ void test_host_reset()
 
 void test_host_push_key(uint16_t key)
 {
+    test_host_push_key_wait(key, 0);
+}
+
+void test_host_push_key_wait(uint16_t key, int64_t wait_units)
+{
     if (script.count >= keyscript_max_keys)
         return;
     ScriptKey& k = script.keys[script.count++];
     k.key = key;
     k.timing = script_plain;
-    k.time = 0;
+    k.time = wait_units;
     k.shot = -1;
     k.line = 0;
 }

@@ -15,6 +15,9 @@ using TestSpeakerEvent = HostSpeakerEvent;
 void test_host_reset();
 // A key answering the screen (plain key of a script).
 void test_host_push_key(uint16_t key);
+// The same, not before wait_units (1/64 ticks) after the previous key was
+// read: a script's "wait" before a key.
+void test_host_push_key_wait(uint16_t key, int64_t wait_units);
 // A key typed at this moment: enters the keyboard buffer at once (dropped
 // when the buffer is full), as typing ahead does.
 void test_host_type_key(uint16_t key);

@@ -12,6 +12,7 @@ int command_check(int argc, char** argv);   // check FILE...
 int command_preview(int argc, char** argv); // preview FILE... -o PNG
 int command_view(int argc, char** argv);    // view FILE... [--from X,Y] [--to X,Y] ... -o PNG
 int command_green(int argc, char** argv);   // green FILE... [--from X,Y] [--slope K,INDEX] -o PNG
+int command_play(int argc, char** argv);    // play FILE... [--golfer KIND] [--balls N] ...
 
 // The largest hole source read: far more than the shapes of any hole.
 constexpr size_t hole_source_max = 1u << 20;

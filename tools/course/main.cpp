@@ -16,7 +16,8 @@ int usage()
                  "  check FILE...             load each hole file and report its problems\n"
                  "  preview FILE... -o PNG    the hole preview of the game (several: a contact sheet)\n"
                  "  view FILE... -o PNG       the playing screen from --from X,Y towards --to X,Y\n"
-                 "  green FILE... -o PNG      the green view from --from X,Y with --slope K,INDEX\n");
+                 "  green FILE... -o PNG      the green view from --from X,Y with --slope K,INDEX\n"
+                 "  play FILE...              the simulated golfer plays the holes and reports\n");
     return 2;
 }
 
@@ -41,5 +42,7 @@ int main(int argc, char** argv)
         return command_view(rest, args);
     if (std::strcmp(command, "green") == 0)
         return command_green(rest, args);
+    if (std::strcmp(command, "play") == 0)
+        return command_play(rest, args);
     return usage();
 }

@@ -253,8 +253,9 @@ void golfer_play_ball(const GolferSpec& spec, uint32_t ball, BallPlayed* out)
             game.player_changed = 0;
         }
         setup_camera();
-        // The 3-D view waits for a key once it is drawn.
-        if (game.distance_to_aim > green_view_distance)
+        // A 3-D view, and the green view when it first comes up, waits for a
+        // key once it is drawn.
+        if (game.distance_to_aim > green_view_distance || !game.green_view)
             type_key(key_enter);
         show_turn_view();
 

@@ -81,8 +81,13 @@ bool cell_of(double x, double y, int* col, int* row)
     return true;
 }
 
+// Cells among trees: a ball played there or through them meets trunks.
+constexpr uint8_t wooded = 0x80;
+
 double traverse_weight(uint8_t s)
 {
+    if (s & wooded)
+        return 3.0;
     if (s == colour_fairway || s == colour_green)
         return 1.0;
     return s == colour_sand ? 1.4 : 1.25;
@@ -268,7 +273,9 @@ double worth_xy(double x, double y)
         return 1.0 + g / green_view_distance * 0.8;
     double v = 2.0 + (g - green_view_distance) / units_per_stroke;
     const uint8_t s = surface_cell[row][col];
-    if (s == colour_sand)
+    if (s & wooded)
+        v += 0.5;
+    else if (s == colour_sand)
         v += 0.25;
     else if (s != colour_fairway && s != colour_green)
         v += 0.15;
@@ -708,7 +715,18 @@ void strategy_learn_hole()
             surface_cell[row][col] = read_pixel_planes(static_cast<uint8_t>(0x80u >> (col % 8)), at);
             distance_cell[row][col] = unreachable;
         }
-    // Tree trunks stand in the way of a ball rolled or played low.
+    // Tree trunks stand in the way of a ball rolled or played low, and the
+    // ground round them is a poor place to play to or through.
+    for (int i = 0; i < hole.tree_count && i < max_trees; ++i) {
+        int col;
+        int row;
+        if (!cell_of(hole.trees[i].x, hole.trees[i].y, &col, &row))
+            continue;
+        for (int r = row - 2; r <= row + 2; ++r)
+            for (int c = col - 2; c <= col + 2; ++c)
+                if (r >= 0 && r < map_rows_n && c >= 0 && c < map_cols && !blocked(surface_cell[r][c]))
+                    surface_cell[r][c] = static_cast<uint8_t>(surface_cell[r][c] | wooded);
+    }
     for (int i = 0; i < hole.tree_count && i < max_trees; ++i) {
         int col;
         int row;

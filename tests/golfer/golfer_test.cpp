@@ -168,11 +168,12 @@ TEST(Golfer, ItsKeysPutTheBallWhereTheGameDoes)
             const PlayerRecord& p = game.players[0];
             EXPECT_EQ(p.strokes[0], played.strokes) << number << " ball " << ball;
             EXPECT_EQ(game.random_state, random_after) << number << " ball " << ball;
-            for (int s = 0; s + 1 < played.stroke_count && s + 1 < track_points; ++s) {
-                // The track marks where each stroke was played from.
+            for (int s = 0; s + 1 < played.stroke_count && s < track_points; ++s) {
+                // The track marks where each stroke left the ball: where the
+                // next was played from.
                 const ScreenPoint m = to_map(played.stroke[s + 1].from.x, played.stroke[s + 1].from.y);
-                EXPECT_EQ(p.track[s + 1].x, m.x) << number << " ball " << ball << " stroke " << s;
-                EXPECT_EQ(p.track[s + 1].y, m.y) << number << " ball " << ball << " stroke " << s;
+                EXPECT_EQ(p.track[s].x, m.x) << number << " ball " << ball << " stroke " << s;
+                EXPECT_EQ(p.track[s].y, m.y) << number << " ball " << ball << " stroke " << s;
             }
         }
     }
@@ -191,7 +192,7 @@ TEST(Golfer, ChoosesItsStrokeAsTheHoleAsks)
          [] {
              rect(-700, -300, 700, 7000, 6);
              rect(-160, 150, 160, 6600, 2);
-             rect(-700, 2300, 700, 2900, 1);
+             rect(-3000, 2300, 3000, 2900, 1); // wider than the map: no way round
              rect(-120, 6250, 120, 6650, 10);
          },
          5, HolePoint{0, 0}, HolePoint{0, 6450},

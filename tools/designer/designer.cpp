@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "check.h"
 #include "core/game_state.h"
@@ -19,6 +20,7 @@
 #include "display/shown_page.h"
 #include "display/text.h"
 #include "display/video.h"
+#include "golfer/golfer.h"
 #include "scene/ball.h"
 #include "scene/camera.h"
 #include "scene/frame.h"
@@ -27,6 +29,7 @@
 #include "scene/hole_view.h"
 #include "scene/wind.h"
 #include "shot/clubs.h"
+#include "turn/hole_turn.h"
 #include "source.h"
 
 namespace {
@@ -52,7 +55,9 @@ struct Designer {
     std::string result;     // JSON of the last compile or open
     std::string source;     // a source made from an opened hole file
     std::string input;      // what the page hands over
-    char name[16];          // the course of a hole file handed over
+    char name[32];          // the course of a hole file, or a golfer's seed, handed over
+    int par = 0;            // of the last good hole, 0 when its source gives none
+    std::string played;     // JSON of the last dz_play_hole
     uint32_t pixels[picture_width * picture_height];
 };
 
@@ -255,6 +260,7 @@ DESIGNER_EXPORT int dz_compile()
         pointed += line + "\n";
     }
     designer.hole_bytes = scrambled;
+    designer.par = built.par;
     designer.have_hole = problems == 0 || parse_hole(scrambled.data(), scrambled.size());
     designer.result = "{\"ok\":" + std::to_string(problems == 0) + ",\"errors\":[],\"problems\":" +
                       messages_json(pointed, "line ", &built.line_origin) + ",\"course\":\"" +
@@ -397,6 +403,103 @@ DESIGNER_EXPORT const uint8_t* dz_draw_green(int from_x, int from_y, int slope_k
     draw_ball(b.x, b.y, 0);
     show_distance();
     return picture();
+}
+
+// The simulated golfer, as the course tool's play runs it: dz_play_start
+// once for a run, then for each hole (in the run's order) dz_compile and
+// dz_play_hole with the hole's place in the run, so that the same seed
+// plays the same balls as the tool given the same files in the same order.
+DESIGNER_EXPORT void dz_play_start()
+{
+    golfer_start();
+}
+
+// The seed is the decimal text in dz_name(). Returns 1 with JSON in
+// dz_played(): par, par_guessed, mean, spread, histogram (1..10),
+// fairways_hit, fairway_chances, greens_in_regulation, water,
+// out_of_bounds, strokes (each ball's) and marks ([x, y, what] in hole
+// units: 0 a stroke came to rest, 1 in water or off the map, 2 holed from).
+DESIGNER_EXPORT int dz_play_hole(int file_index, int kind, int setting, int balls)
+{
+    constexpr int balls_max = 100000; // as the course tool numbers its balls
+    designer.played.clear();
+    if (!designer.have_hole || balls < 1 || balls > balls_max || kind < 0 || kind > 2 || setting < 0 ||
+        setting > 8 || file_index < 0 || file_index > 40000)
+        return 0;
+    designer.name[sizeof designer.name - 1] = 0;
+    const GolferSpec spec{static_cast<int16_t>(kind), static_cast<int16_t>(setting),
+                          std::strtoull(designer.name, nullptr, 10)};
+    game.game_over = 0;
+    if (!parse_hole(designer.hole_bytes.data(), designer.hole_bytes.size()))
+        return 0;
+    int par = designer.par;
+    int guessed = 0;
+    if (par == 0) {
+        const int yards = static_cast<int>(std::hypot(hole.pin.x - hole.tee.x, hole.pin.y - hole.tee.y) / 12);
+        par = yards <= 250 ? 3 : yards <= 470 ? 4 : 5;
+        guessed = 1;
+    }
+    golfer_learn_hole(static_cast<int16_t>(par));
+
+    int histogram[picked_up_score + 1] = {};
+    int fairways_hit = 0, fairway_chances = 0, greens = 0, water = 0, out_of_bounds = 0;
+    std::vector<int16_t> strokes;
+    std::string marks, holed_from;
+    auto mark = [](std::string* to, HolePoint p, int what) {
+        *to += (to->empty() ? "" : ",") + std::string("[") + std::to_string(p.x) + "," + std::to_string(p.y) +
+               "," + std::to_string(what) + "]";
+    };
+    BallPlayed played;
+    for (int b = 0; b < balls; ++b) {
+        golfer_play_ball(spec, static_cast<uint32_t>(file_index * balls_max + b), &played);
+        strokes.push_back(played.strokes);
+        if (played.strokes >= 1 && played.strokes <= picked_up_score)
+            ++histogram[played.strokes];
+        if (par >= 4) {
+            ++fairway_chances;
+            fairways_hit += played.fairway_hit;
+        }
+        greens += played.green_in_reg;
+        water += played.water;
+        out_of_bounds += played.out_of_bounds;
+        for (int k = 0; k < played.stroke_count && k < golfer_stroke_max; ++k) {
+            const GolferStroke& stroke = played.stroke[k];
+            mark(&marks, stroke.landing, stroke.in_water || stroke.out_of_bounds ? 1 : 0);
+        }
+        if (played.holed && played.stroke_count > 0)
+            mark(&holed_from, played.stroke[played.stroke_count - 1].from, 2);
+    }
+    // The mean and the spread as the course tool works them out.
+    double mean = 0;
+    for (int16_t x : strokes)
+        mean += x;
+    mean /= static_cast<double>(strokes.size());
+    double squares = 0;
+    for (int16_t x : strokes)
+        squares += (x - mean) * (x - mean);
+    const double spread = strokes.size() < 2 ? 0 : std::sqrt(squares / static_cast<double>(strokes.size() - 1));
+
+    char line[256];
+    std::snprintf(line, sizeof line, "{\"par\":%d,\"par_guessed\":%s,\"mean\":%.3f,\"spread\":%.3f,\"histogram\":[",
+                  par, guessed ? "true" : "false", mean, spread);
+    std::string j = line;
+    for (int k = 1; k <= picked_up_score; ++k)
+        j += (k > 1 ? "," : "") + std::to_string(histogram[k]);
+    std::snprintf(line, sizeof line,
+                  "],\"fairways_hit\":%d,\"fairway_chances\":%d,\"greens_in_regulation\":%d,\"water\":%d,"
+                  "\"out_of_bounds\":%d,\"strokes\":[",
+                  fairways_hit, fairway_chances, greens, water, out_of_bounds);
+    j += line;
+    for (size_t k = 0; k < strokes.size(); ++k)
+        j += (k ? "," : "") + std::to_string(strokes[k]);
+    j += "],\"marks\":[" + marks + (marks.empty() || holed_from.empty() ? "" : ",") + holed_from + "]}";
+    designer.played = j;
+    return 1;
+}
+
+DESIGNER_EXPORT const char* dz_played()
+{
+    return designer.played.c_str();
 }
 
 } // extern "C"

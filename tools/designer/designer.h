@@ -24,7 +24,8 @@ int dz_compile();
 // 1 when the game's loader takes it (dz_source() is then a hole source of
 // its polygons and trees), else 0 with {ok: 0, message} in dz_result().
 int dz_open_hole_file(int number);
-// A buffer of 16 bytes for the course name of dz_open_hole_file.
+// A buffer of 32 bytes for the course name of dz_open_hole_file or the
+// golfer's seed.
 char* dz_name();
 const char* dz_result();
 const char* dz_source();
@@ -36,4 +37,8 @@ const uint8_t* dz_draw_map();
 const char* dz_map_layout();
 const uint8_t* dz_draw_view(int from_x, int from_y, int to_x, int to_y, int tree_kind);
 const uint8_t* dz_draw_green(int from_x, int from_y, int slope_k, int slope_index);
+// The simulated golfer on the hole of the last dz_compile (see designer.cpp).
+void dz_play_start();
+int dz_play_hole(int file_index, int kind, int setting, int balls);
+const char* dz_played();
 }

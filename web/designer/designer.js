@@ -335,6 +335,10 @@
     showItems(list, result);
     drawOverlay();
     showHoleList();
+    if (golfer) {
+      drawHeat();
+      $('golfer-results').classList.toggle('stale', golferStale());
+    }
   }
 
   function faultLines(result) {
@@ -875,11 +879,146 @@
     location.href = '../index.html';
   }
 
+  // ---- the golfer ----
+
+  let worker = null;
+  let golfer = null; // the last run: {job, files, holes}
+
+  function playGolfer() {
+    let sources;
+    if ($('golfer-scope').value === 'course') {
+      const built = buildCourse();
+      if (built.error) return say(built.error);
+      sources = built.holes.map((h) => h.source);
+    } else {
+      const r = current();
+      if (!r.ok) return refuse(r);
+      sources = [text()];
+    }
+    const balls = Number($('balls').value);
+    if (!Number.isInteger(balls) || balls < 1 || balls > 100000) return say('The golfer plays 1 to 100000 balls a hole.');
+    const seed = $('seed').value.trim();
+    if (!/^\d{1,19}$/.test(seed)) return say('The seed is a whole number of up to 19 digits.');
+    const job = {holes: sources, kind: +$('golfer').value, setting: +$('setting').value, balls, seed};
+    if (worker) worker.terminate();
+    worker = new Worker('golfer_worker.js');
+    const files = sources.map((source) => String(word(source, 'hole')).padStart(2, '0') + '.hole');
+    golfer = {job, files, holes: [], done: false, error: null, source: sources.length === 1 ? sources[0] : null};
+    say('');
+    $('golfer-status').textContent = `playing ${balls} ball${balls === 1 ? '' : 's'} on ${sources.length === 1 ? 'the hole' : sources.length + ' holes'}\u2026`;
+    worker.onmessage = (e) => {
+      const m = e.data;
+      if (m.error) {
+        golfer.error = m.error;
+        $('golfer-status').textContent = `The golfer stopped: ${m.error}`;
+      } else if (m.hole) {
+        golfer.holes.push(m.hole);
+        $('golfer-status').textContent = m.index + 1 < m.of ? `played ${m.index + 1} of ${m.of} holes\u2026` : '';
+      } else if (m.done) {
+        golfer.done = true;
+        worker.terminate();
+        worker = null;
+      }
+      showGolfer();
+    };
+    worker.onerror = (e) => {
+      golfer.error = e.message || 'the worker failed';
+      $('golfer-status').textContent = `The golfer stopped: ${golfer.error}`;
+    };
+    worker.postMessage(job);
+  }
+
+  // The figures as golvantrix-course play prints them; a round is ball b
+  // on every hole.
+  function golferTotals(holes) {
+    const mean = (v) => v.length ? v.reduce((s, x) => s + x, 0) / v.length : 0;
+    const spread = (v, m) => v.length < 2 ? 0 : Math.sqrt(v.reduce((s, x) => s + (x - m) * (x - m), 0) / (v.length - 1));
+    const rounds = new Array(golfer.job.balls).fill(0);
+    let par = 0;
+    for (const h of holes) {
+      par += h.par;
+      h.strokes.forEach((x, b) => { rounds[b] += x; });
+    }
+    const m = mean(rounds);
+    return {par, mean: m, spread: spread(rounds, m)};
+  }
+
+  function showGolfer() {
+    const box = $('golfer-results');
+    box.textContent = '';
+    drawHeat();
+    if (!golfer || !golfer.holes.length) return;
+    const table = document.createElement('table');
+    const head = ['hole', 'name', 'par', 'mean', 'spread', 'fairways', 'greens', 'water', 'out', 'strokes 1..10'];
+    table.innerHTML = '<tr>' + head.map((h) => `<th>${h}</th>`).join('') + '</tr>';
+    const cell = (row, value, name) => {
+      const td = document.createElement('td');
+      td.textContent = value;
+      if (name) td.className = 'name';
+      row.appendChild(td);
+    };
+    for (const h of golfer.holes) {
+      const row = table.insertRow();
+      cell(row, h.hole);
+      cell(row, h.name, true);
+      cell(row, h.par + (h.par_guessed ? '?' : ''));
+      cell(row, h.mean.toFixed(2));
+      cell(row, h.spread.toFixed(2));
+      cell(row, h.fairway_chances ? `${(100 * h.fairways_hit / h.fairway_chances).toFixed(0)}%` : '-');
+      cell(row, `${(100 * h.greens_in_regulation / golfer.job.balls).toFixed(0)}%`);
+      cell(row, h.water);
+      cell(row, h.out_of_bounds);
+      cell(row, h.histogram.join(' '));
+    }
+    if (golfer.done) {
+      const t = golferTotals(golfer.holes);
+      const row = table.insertRow();
+      cell(row, 'total');
+      cell(row, `${t.mean - t.par >= 0 ? '+' : ''}${(t.mean - t.par).toFixed(2)} against par`, true);
+      cell(row, t.par);
+      cell(row, t.mean.toFixed(2));
+      cell(row, t.spread.toFixed(2));
+    }
+    box.appendChild(table);
+    const line = document.createElement('code');
+    const kind = ['perfect', 'good', 'casual'][golfer.job.kind];
+    line.textContent = `golvantrix-course play ${golfer.files.join(' ')} --golfer ${kind} --balls ${golfer.job.balls} ` +
+                       `--seed ${golfer.job.seed} --setting ${golfer.job.setting}`;
+    box.appendChild(line);
+    box.classList.toggle('stale', golferStale());
+  }
+
+  // The golfer's run is of the holes as they were when it started.
+  function golferStale() {
+    if (!golfer) return false;
+    return golfer.source !== null ? golfer.source !== text() : !golfer.job.holes.includes(text());
+  }
+
+  // Where the balls came to rest (yellow), went into water or off the map
+  // (red) and were holed from (white), over the map of the hole played.
+  function drawHeat() {
+    const heat = $('heat').getContext('2d');
+    heat.clearRect(0, 0, 640, 350);
+    if (!golfer || golferStale() || !last || !last.layout) return;
+    const current = word(text(), 'hole');
+    const played = golfer.holes.find((h) => String(h.hole) === current && h.course === word(text(), 'course'));
+    if (!played) return;
+    const colours = ['#ffff55', '#ff5555', '#ffffff'];
+    for (const [x, y, what] of played.marks) {
+      const m = toMap(last.layout, x, y);
+      if (m.col <= 160 || m.col >= 480 || m.row <= 85 || m.row >= 260) continue;
+      heat.fillStyle = colours[what];
+      heat.fillRect(m.col, m.row, 2, 1);
+    }
+  }
+
   // ---- the page's controls ----
 
   for (let k = 0; k <= 9; ++k) $('slope-k').add(new Option(String(k), String(k)));
   for (let i = 0; i <= 8; ++i) $('slope-index').add(new Option(String(i), String(i)));
   for (let n = 1; n <= 18; ++n) $('builtin').add(new Option(String(n), String(n)));
+  for (let k = 0; k <= 8; ++k) $('setting').add(new Option(String(k), String(k)));
+  $('play-golfer').addEventListener('click', playGolfer);
   for (const id of ['trees', 'slope-k', 'slope-index']) $(id).addEventListener('change', changed);
   $('view-tee').addEventListener('click', () => {
     viewFrom = null;
@@ -977,6 +1116,8 @@
     },
     design: () => JSON.parse(JSON.stringify(design)),
     holeBytes: () => Array.from(current().holeBytes),
+    golfer: () => golfer && JSON.parse(JSON.stringify({job: golfer.job, holes: golfer.holes, done: golfer.done,
+                                                        error: golfer.error, totals: golfer.done ? golferTotals(golfer.holes) : null})),
     rebuildNow: () => { if (pending) { cancelAnimationFrame(pending); pending = 0; } rebuild(); },
   };
 })().catch((e) => {

@@ -175,7 +175,7 @@ async function runChecks(browser, url) {
     await openBuiltin(page, 10); // a hundred trees and a long corridor: one of the slower holes to draw
     await settled(page);
     const before = {text: await page.evaluate(() => designer.text()), map: await mapPixels(page)};
-    const line = sourceLine(before.text, 'teebox rect');
+    const line = before.text.split('\n').findIndex((l) => /^\w+ rect /.test(l)) + 1;
     await page.evaluate((l) => designer.select(l), line);
     const corners = await page.evaluate((l) => designer.handles(l), line);
     const from = await screenPoint(page, corners[2].col, corners[2].row);
@@ -193,8 +193,10 @@ async function runChecks(browser, url) {
     await page.mouse.up();
     const after = {text: await page.evaluate(() => designer.text()), map: await mapPixels(page)};
     const changedLines = before.text.split('\n').map((l, i) => [l, after.text.split('\n')[i]]).filter(([a, b]) => a !== b);
-    check(changedLines.length === 1 && changedLines[0][0].startsWith('teebox rect -7 -8 ') &&
-          changedLines[0][1].startsWith('teebox rect -7 -8 ') && changedLines[0][1] !== changedLines[0][0],
+    // The third handle of a rect is its second corner: the first stays.
+    const firstCorner = before.text.split('\n')[line - 1].split(/\s+/).slice(0, 4).join(' ') + ' ';
+    check(changedLines.length === 1 && changedLines[0][0].startsWith(firstCorner) &&
+          changedLines[0][1].startsWith(firstCorner) && changedLines[0][1] !== changedLines[0][0],
           `only the dragged corner's numbers changed: ${JSON.stringify(changedLines)}`);
     check(after.map !== before.map, 'the map shows the moved corner');
     const spread = (list) => {
@@ -225,6 +227,7 @@ async function runChecks(browser, url) {
 
     // A finger on the pin.
     const pinLine = sourceLine(before.text, 'pin ');
+    const [pinX, pinY] = before.text.split('\n')[pinLine - 1].split(/\s+/).slice(1, 3).map(Number);
     const pin = (await page.evaluate((l) => designer.handles(l), pinLine))[0];
     const start = await screenPoint(page, pin.col, pin.row);
     const cdp = await context.newCDPSession(page);
@@ -236,20 +239,22 @@ async function runChecks(browser, url) {
     await settled(page);
     const touched = await page.evaluate(() => designer.text());
     const pinNow = touched.split('\n')[pinLine - 1];
-    check(/^pin -80 3\d\d(\.\d)?$/.test(pinNow), `a finger moved the pin along the hole: ${pinNow}`);
+    const [touchedX, touchedY] = pinNow.split(/\s+/).slice(1, 3).map(Number);
+    check(touchedX === pinX && touchedY < pinY - 5, `a finger moved the pin back along the hole: ${pinNow}`);
     // The arrow keys nudge the selected item a yard at a time.
     await page.locator('#overlay').focus();
     await page.keyboard.press('ArrowDown');
     await settled(page);
     const nudged = (await page.evaluate(() => designer.text())).split('\n')[pinLine - 1];
-    check(nudged === pinNow.replace(/^pin -80 /, 'pin -79 '), `ArrowDown moves the pin a yard to +x: ${nudged}`);
+    check(nudged === `pin ${pinX + 1} ${touchedY}`, `ArrowDown moves the pin a yard to +x: ${nudged}`);
     await page.click('#undo');
     await page.click('#undo');
     await settled(page);
     check(await page.evaluate(() => designer.text()) === before.text, 'Undo twice: the source as it was opened');
 
     // A point added to a corridor halfway to the next one, and taken away.
-    const corridorLine = sourceLine(before.text, 'fairway corridor');
+    // A corridor of three points or more.
+    const corridorLine = before.text.split('\n').findIndex((l) => /^\w+ corridor(\s+\S+){9}/.test(l)) + 1;
     await page.evaluate((l) => designer.select(l), corridorLine);
     const second = (await page.evaluate((l) => designer.handles(l), corridorLine))[2];
     const at = await screenPoint(page, second.col, second.row);
@@ -257,7 +262,15 @@ async function runChecks(browser, url) {
     await page.keyboard.press('+');
     await settled(page);
     const added = (await page.evaluate(() => designer.text())).split('\n')[corridorLine - 1];
-    check(added === 'fairway corridor 0 35 34  -2 170 38  -5 205 33  -8 240 28  -28 290 28  -55 340 30  -72 380 28',
+    const triples = (l) => {
+      const n = l.split(/\s+/).slice(2).map(Number);
+      return Array.from({length: n.length / 3}, (_, i) => n.slice(3 * i, 3 * i + 3));
+    };
+    const was = triples(before.text.split('\n')[corridorLine - 1]);
+    const now = triples(added);
+    const halfway = was[1].map((v, i) => Math.round((v + was[2][i]) / 2 * 10) / 10);
+    check(now.length === was.length + 1 && JSON.stringify(now[2]) === JSON.stringify(halfway) &&
+          JSON.stringify([...now.slice(0, 2), ...now.slice(3)]) === JSON.stringify(was),
           `+ adds a corridor point halfway to the next: ${added}`);
     await page.keyboard.press('-');
     await settled(page);
@@ -277,20 +290,25 @@ async function runChecks(browser, url) {
        }).join(' '),
        message: 'polygon with more than 193 corners'},
       {what: 'a tree beyond the coordinates a hole can hold', line: 'tree 1400 80', message: 'points beyond +-16000 units'},
-      // The 2001st tree is the 11th of the hole's first treeline, after 1990 new ones.
-      {what: 'more trees than a hole holds', line: 'treeline 60 0 60 160 1990', message: 'more than 2000 trees',
-       at: 'treeline -38 0 -41 186 18 3'},
-      {what: 'a pin off the green (the check of the built hole)', replace: ['pin 6 164', 'pin 6 100'],
-       message: 'the pin is not on a green', at: 'pin 6 100'},
+      // Added last, its trees come after the hole's own: the 2001st is one of them.
+      {what: 'more trees than a hole holds', line: 'treeline 60 0 60 160 1990', message: 'more than 2000 trees'},
+      {what: 'a pin off the green (the check of the built hole)', pin: 'pin 900 900',
+       message: 'the pin is not on a green'},
     ];
     for (const c of cases) {
       const lines = good.split('\n');
-      if (c.replace) lines[lines.indexOf(c.replace[0])] = c.replace[1];
-      else lines.splice(12, 0, c.line);
+      let expected;
+      if (c.pin) {
+        expected = lines.findIndex((l) => l.startsWith('pin ')) + 1;
+        lines[expected - 1] = c.pin;
+      } else {
+        // Before the last line end.
+        expected = lines[lines.length - 1] === '' ? lines.length : lines.length + 1;
+        lines.splice(expected - 1, 0, c.line);
+      }
       const text = lines.join('\n');
       await page.fill('#source', text);
       await settled(page);
-      const expected = c.at ? sourceLine(text, c.at) : 13;
       const shown = await page.locator('#messages li').allTextContents();
       check(shown.some((m) => m.startsWith(`line ${expected}: `) && m.includes(c.message)),
             `${c.what}: shown with its line (${JSON.stringify(shown)})`);

@@ -13,6 +13,7 @@
 #include "display/video.h"
 
 ClipWindow clip_window = {0, 640, 0, 350};
+DrawnRows drawn_rows = every_row;
 
 namespace {
 
@@ -371,6 +372,8 @@ void fill_span_dithered(uint16_t page_offset, uint8_t head_mask, int16_t full_by
 
 void draw_span(int16_t y, int16_t x0, int16_t x1, uint8_t colour)
 {
+    if (y < drawn_rows.top || y >= drawn_rows.bottom)
+        return;
     // Pixel x is bit 7 - (x mod 8) of byte x div 8; the shifts keep the bit
     // number in 0..7 even for a column left of the page.
     int offset = row_bytes * y + (x0 >> 3);

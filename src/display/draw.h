@@ -20,6 +20,16 @@ constexpr int max_polygon_points = 200;
 
 extern ClipWindow clip_window;
 
+// The rows a span may colour: the whole page, unless whoever only needs a
+// band of the picture (the simulated golfer, which reads only the pixels
+// under the ball) narrows it. Nothing else changes with it.
+struct DrawnRows {
+    int16_t top;    // first row coloured
+    int16_t bottom; // first row past them
+};
+constexpr DrawnRows every_row = {0, 350};
+extern DrawnRows drawn_rows;
+
 void fill_span_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uint8_t colour);
 void fill_block_bits(uint16_t page_offset, int16_t first_bit, int16_t length, uint8_t colour, int16_t rows);
 void fill_span_dithered(uint16_t page_offset, uint8_t head_mask, int16_t full_bytes, uint8_t tail_mask,

@@ -6,6 +6,7 @@
 #include "core/fixed16.h"
 #include "core/keys.h"
 #include "course/hole_model.h"
+#include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "golfer/strategy.h"
@@ -156,6 +157,14 @@ void swing_with_errors(const StrokePlan& plan, double sigma, Dice* dice)
     type_swing(static_cast<int16_t>(power), static_cast<int16_t>(hook));
 }
 
+// The rows of the ball's image in the 3-D view, where its lie is read and
+// the background under it kept: the ball always stands at the same place.
+DrawnRows ball_rows()
+{
+    const LiftedPoint b = project_lifted(0, ball_depth, 0);
+    return DrawnRows{static_cast<int16_t>(b.raised_row - 3), static_cast<int16_t>(b.raised_row + 1)};
+}
+
 bool same_point(HolePoint a, HolePoint b)
 {
     return a.x == b.x && a.y == b.y;
@@ -235,6 +244,7 @@ void golfer_play_ball(const GolferSpec& spec, uint32_t ball, BallPlayed* out)
     game.ball = hole.tee;
     game.aim = hole.pin;
     game.green_view = 0;
+    drawn_rows = every_row;
     random_start = static_cast<uint16_t>(next_bits(&dice) % 0x7FFF + 1);
     game.random_state = random_start;
 
@@ -255,8 +265,13 @@ void golfer_play_ball(const GolferSpec& spec, uint32_t ball, BallPlayed* out)
         setup_camera();
         // A 3-D view, and the green view when it first comes up, waits for a
         // key once it is drawn.
-        if (game.distance_to_aim > green_view_distance || !game.green_view)
+        const bool view_3d = game.distance_to_aim > green_view_distance;
+        if (view_3d || !game.green_view)
             type_key(key_enter);
+        // Of a 3-D view's picture the turn reads only the pixels under the
+        // ball (the lie, and the background kept under its image), so only
+        // those rows are coloured; a putt reads the green view anywhere.
+        drawn_rows = view_3d ? ball_rows() : every_row;
         show_turn_view();
 
         const HolePoint from = game.ball;
@@ -290,6 +305,7 @@ void golfer_play_ball(const GolferSpec& spec, uint32_t ball, BallPlayed* out)
             out->green_in_reg = 1;
         close_turn();
     }
+    drawn_rows = every_row;
     out->strokes = p.strokes[0];
     out->holed = p.holed && game.holed_out ? 1 : 0;
     if (!p.holed)

@@ -139,12 +139,13 @@ TEST(Golfer, TheSameSeedPlaysTheSameBallWhateverCameBefore)
 
 // The perfect golfer's keys, typed into the game's own hole loop as a key
 // script from the same random start, give the same strokes, the same resting
-// points and the same random register at the end: nothing the golfer skips
-// changes the game.
+// points and the same random register at the end: the golfer plays the
+// game's own turns, and the rows of the 3-D view it leaves uncoloured change
+// nothing (the headless game colours them all).
 TEST(Golfer, ItsKeysPutTheBallWhereTheGameDoes)
 {
-    for (int number : {1, 8, 11}) {
-        for (uint32_t ball = 0; ball < 2; ++ball) {
+    for (int number = 1; number <= holes_per_game; ++number) {
+        for (uint32_t ball = number % 2; ball < 2; ball += 2) {
             load_tessary(number);
             golfer_learn_hole(4);
             BallPlayed played{};

@@ -169,6 +169,61 @@ TEST(CourseTool, SourceErrorsNameTheLine)
     }
 }
 
+// Numbers far outside a hole once overflowed the tool's integer arithmetic
+// or built a point somewhere else; each is refused with its line, and the
+// sanitizers of the test build see the whole compilation.
+TEST(CourseTool, NumbersBeyondTheHoleAreErrorsWithTheirLine)
+{
+    const std::string beyond = " beyond 1333.33 yards from 0 either way: a hole holds no points beyond +-16000 units\n";
+    const std::string start = "course demo\nhole 1\npar 4\ntee 0 0\npin 0 90\n"; // line 6 follows
+    std::string eleven_treelines;
+    for (int i = 0; i < 11; ++i)
+        eleven_treelines += "treeline -10 0 10 0 2000\n";
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"green ellipse 0 300 1e9 1e9 0\n", "x.hole:6: the ellipse reaches" + beyond},
+        {"sand poly 0 0 1e20 0 0 1e20\n", "x.hole:6: the shape reaches" + beyond},
+        {"rough rect -1333.34 0 0 10\n", "x.hole:6: the shape reaches" + beyond},
+        {"water corridor 0 0 1e300  0 100 10\n", "x.hole:6: the corridor reaches" + beyond},
+        {"water corridor 1e300 0 10  0 100 10\n", "x.hole:6: the shape reaches" + beyond},
+        {"tree 0 -1e308\n", "x.hole:6: a tree lies" + beyond},
+        {"treeline 0 0 1e9 0 5\n", "x.hole:6: the treeline lies" + beyond},
+        {"treeline 0 0 0 100 1e308\n", "x.hole:6: the treeline's count needs a whole number 1..2000\n"},
+        {"treeline 0 0 0 100 2.5\n", "x.hole:6: the treeline's count needs a whole number 1..2000\n"},
+        {"treeline 0 0 0 100 5 1e9\n", "x.hole:6: the treeline's jitter reaches" + beyond},
+        {"treeline 0 0 0 100 5 -1\n", "x.hole:6: the treeline's jitter cannot be negative\n"},
+        {"cluster 0 0 1e9 5\n", "x.hole:6: the cluster's radius reaches" + beyond},
+        {"cluster 0 1e9 5 5\n", "x.hole:6: the cluster lies" + beyond},
+        {"cluster 0 0 5 -3\n", "x.hole:6: the cluster's count needs a whole number 1..2000\n"},
+        {"seed -1\n", "x.hole:6: seed needs a whole number 0..4294967295\n"},
+        {"seed 1e300\n", "x.hole:6: seed needs a whole number 0..4294967295\n"},
+        {"par 3.5\n", "x.hole:6: par needs a number 3..6\n"},
+        {"pin 0 1333.34\n", "x.hole:6: the pin lies" + beyond},
+        {"tee 1e308 -1e308\n", "x.hole:6: the tee lies" + beyond},
+        {"treeline 0 0 0 100 2001\n", "x.hole:6: the treeline's count needs a whole number 1..2000\n"},
+        // Over a hole's 2000 trees the check of the built hole says so; far
+        // over, the source stops where it would only fill memory.
+        {eleven_treelines, "x.hole:16: more than 2000 trees: this line would make more than 20000\n"},
+    };
+    for (const Case& c : cases) {
+        HoleSource s;
+        std::string errors;
+        EXPECT_EQ(compile_source_text("x.hole", start + c.text, &s, &errors), 0) << c.text;
+        EXPECT_EQ(errors, c.error) << c.text;
+    }
+    // The edges themselves are in the hole.
+    HoleSource s;
+    std::string errors;
+    EXPECT_EQ(compile_source_text("x.hole",
+                                  start + "rough rect -1333.33 -1333.33 1333.33 1333.33\ntree 1333.33 -1333.33\n",
+                                  &s, &errors),
+              1)
+        << errors;
+    EXPECT_NE(s.plain.find("p -16000 -16000 16000 -16000 6\n"), std::string::npos) << s.plain;
+}
+
 TEST(CourseTool, CheckReportsWhatWouldPlayOrDrawBadly)
 {
     const std::string base = "b 0 0\nh 0 1000\np -500 -500 500 -500 6\np 500 1500\ne -500 1500\n";

@@ -58,6 +58,10 @@ TEST(ToolInputs, EachCaseGivesItsMessageAndStatusAndChangesNothingElse)
     write_file(dir + "/stray.hole", "course te\x1B[2Jst\nhole 1\npar 4\nfoo\x07"
                                     "bar 1\ntee 0 0\npin 0 100\n");
     write_file(dir + "/sheet.png", "old picture");
+    ASSERT_EQ(link((dir + "/good.1").c_str(), (dir + "/hard.png").c_str()), 0);
+    // A source named as the hole file it builds.
+    write_file(dir + "/t.1", "course t\nhole 1\npar 3\ntee 0 0\npin 0 100\nrough rect -30 -10 30 120\n"
+                             "green ellipse 0 100 10 10\n");
     std::string many; // names alone never size a sheet
     for (int i = 0; i < 5000; ++i)
         many += " no" + std::to_string(i);
@@ -94,6 +98,14 @@ TEST(ToolInputs, EachCaseGivesItsMessageAndStatusAndChangesNothingElse)
          "folder.1: cannot be written: it is a folder\n"},
         {"hole files into a file", "build stray.hole -o good.1", 2, "",
          "good.1: cannot write hole files in it: it is not a folder\n"},
+        {"a preview over its hole file", "preview good.1 -o good.1", 2, "",
+         "good.1: cannot be written: it is the input 'good.1', which would be lost\n"},
+        {"a view over its hole by another path", "view good.1 -o folder.1/../good.1", 2, "",
+         "folder.1/../good.1: cannot be written: it is the input 'good.1', which would be lost\n"},
+        {"a green over a link to its hole", "green folder.1 good.1 -o hard.png", 2, "",
+         "hard.png: cannot be written: it is the input 'good.1', which would be lost\n"},
+        {"a build over its own source", "build t.1 -o .", 2, "",
+         "./t.1: cannot be written: it is the input 't.1', which would be lost\n"},
     };
     for (const auto& c : cases) {
         std::string before = tree_listing(dir);

@@ -76,6 +76,7 @@ int command_build(int argc, char** argv)
         return 2;
     }
     int status = 0;
+    int refused = 0; // an output that is one of the inputs
     for (const char* path : sources) {
         HoleSource hole_source;
         std::string errors;
@@ -95,6 +96,16 @@ int command_build(int argc, char** argv)
         }
         std::string name = hole_source.course + "." + std::to_string(hole_source.number);
         std::string out_path = std::string(dir) + "/" + name;
+        const char* input = nullptr;
+        for (const char* other : sources)
+            if (!input && file_same(out_path.c_str(), other))
+                input = other;
+        if (input) {
+            std::fprintf(stderr, "%s: cannot be written: it is the input '%s', which would be lost\n",
+                         shown(out_path).c_str(), shown(input).c_str());
+            refused = 1;
+            continue;
+        }
         if (!file_write_path(out_path.c_str(), scrambled.data(), scrambled.size(), reason, sizeof reason)) {
             std::fprintf(stderr, "%s: cannot be written: %s\n", shown(out_path).c_str(), reason);
             status = 1;
@@ -103,7 +114,7 @@ int command_build(int argc, char** argv)
         std::printf("%s: par %d, %d yards, %d polygons (%d slots), %d trees\n", name.c_str(), hole_source.par,
                     summary.yards, summary.polygons, summary.slots, summary.trees);
     }
-    return status;
+    return refused ? 2 : status;
 }
 
 int command_decode(int argc, char** argv)

@@ -16,6 +16,11 @@
 namespace {
 
 constexpr double units_per_yard = 12.0;
+// Points of a hole lie within this many hole units of the origin either way,
+// so that every difference of two of them fits 16 bits.
+constexpr int coordinate_limit = 16000;
+constexpr double yards_limit = coordinate_limit / units_per_yard;
+constexpr int trees_built_max = 10 * max_trees;
 constexpr double pi = 3.14159265358979323846;
 
 struct Point {
@@ -68,6 +73,7 @@ struct Compiler {
     }
 };
 
+// Only for yards within yards_limit (every caller checks first).
 int units(double yards)
 {
     return static_cast<int>(std::lround(yards * units_per_yard));
@@ -88,6 +94,34 @@ int surface_colour(const std::string& word)
     return -1;
 }
 
+std::string range_text(const std::string& what)
+{
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%.2f", yards_limit);
+    return what + " beyond " + limit + " yards from 0 either way: a hole holds no points beyond +-" +
+           std::to_string(coordinate_limit) + " units";
+}
+
+// A coordinate or a length within the hole's range; what names it in the
+// message ("the tee lies").
+int in_yards(Compiler& c, const std::string& what, double v)
+{
+    if (std::fabs(v) <= yards_limit)
+        return 1;
+    c.error(range_text(what));
+    return 0;
+}
+
+int whole_in(Compiler& c, const std::string& word, double v, double lo, double hi)
+{
+    if (v == std::floor(v) && v >= lo && v <= hi)
+        return 1;
+    char range[64];
+    std::snprintf(range, sizeof range, "%.0f..%.0f", lo, hi);
+    c.error(word + " needs a whole number " + range);
+    return 0;
+}
+
 long cross(Corner a, Corner b, Corner c)
 {
     return long(b.x - a.x) * (c.y - a.y) - long(b.y - a.y) * (c.x - a.x);
@@ -97,8 +131,19 @@ long cross(Corner a, Corner b, Corner c)
 // dropped, turned counter-clockwise, and started at the corner whose two
 // followers make the widest turn, so that the loader's direction test never
 // meets three nearly collinear corners.
-void emit_polygon(Compiler& c, const std::vector<Point>& points, int colour)
+// 0 when the shape cannot be a polygon of the hole (the message is out).
+int emit_polygon(Compiler& c, const std::vector<Point>& points, int colour)
 {
+    for (const Point& p : points) {
+        if (!(std::fabs(p.x) <= yards_limit && std::fabs(p.y) <= yards_limit)) {
+            c.error(range_text("the shape reaches"));
+            return 0;
+        }
+    }
+    if (c.out->polygons >= max_polygon_slots) {
+        c.error("more polygons than a hole can hold (" + std::to_string(max_polygon_slots) + ")");
+        return 0;
+    }
     std::vector<Corner> k;
     for (const Point& p : points) {
         Corner q{units(p.x), units(p.y)};
@@ -109,11 +154,11 @@ void emit_polygon(Compiler& c, const std::vector<Point>& points, int colour)
         k.pop_back();
     if (k.size() < 3) {
         c.error("shape too small to make a polygon");
-        return;
+        return 0;
     }
     if (k.size() > static_cast<size_t>(max_polygon_corners)) {
         c.error("polygon with more than 193 corners");
-        return;
+        return 0;
     }
     long area = 0;
     for (size_t i = 0; i < k.size(); ++i) {
@@ -142,6 +187,7 @@ void emit_polygon(Compiler& c, const std::vector<Point>& points, int colour)
     c.polygons << "e " << r[n - 1].x << ' ' << r[n - 1].y << '\n';
     c.polygon_origin.insert(c.polygon_origin.end(), n - 1, c.line);
     ++c.out->polygons;
+    return 1;
 }
 
 // Corners for an ellipse: enough for smooth edges on the map, few enough to
@@ -203,6 +249,8 @@ void shape(Compiler& c, int colour, std::istringstream& in)
             return c.error("ellipse needs cx cy rx ry [angle]");
         if (v[2] <= 0 || v[3] <= 0)
             return c.error("ellipse radii must be positive");
+        if (v[2] > 2 * yards_limit || v[3] > 2 * yards_limit)
+            return c.error(range_text("the ellipse reaches"));
         emit_polygon(c, ellipse_points(v[0], v[1], v[2], v[3], v.size() == 5 ? v[4] : 0.0), colour);
     } else if (kind == "corridor") {
         if (v.size() < 6 || v.size() % 3)
@@ -212,6 +260,8 @@ void shape(Compiler& c, int colour, std::istringstream& in)
         for (size_t i = 0; i < v.size(); i += 3) {
             if (v[i + 2] <= 0)
                 return c.error("corridor widths must be positive");
+            if (v[i + 2] > 4 * yards_limit)
+                return c.error(range_text("the corridor reaches"));
             centre.push_back({v[i], v[i + 1]});
             half.push_back(v[i + 2] / 2);
         }
@@ -222,26 +272,41 @@ void shape(Compiler& c, int colour, std::istringstream& in)
             if (len <= 0)
                 return c.error("corridor repeats a point");
             double nx = -dy / len, ny = dx / len;
-            emit_polygon(c,
+            if (!emit_polygon(c,
                          {{centre[i].x + nx * half[i], centre[i].y + ny * half[i]},
                           {centre[i].x - nx * half[i], centre[i].y - ny * half[i]},
                           {centre[i + 1].x - nx * half[i + 1], centre[i + 1].y - ny * half[i + 1]},
                           {centre[i + 1].x + nx * half[i + 1], centre[i + 1].y + ny * half[i + 1]}},
-                         colour);
+                         colour))
+                return;
         }
         // Round ends and joints, so that bends leave no notches.
         for (size_t i = 0; i < centre.size(); ++i)
-            emit_polygon(c, ellipse_points(centre[i].x, centre[i].y, half[i], half[i], 0), colour);
+            if (!emit_polygon(c, ellipse_points(centre[i].x, centre[i].y, half[i], half[i], 0), colour))
+                return;
     } else {
         c.error("unknown shape '" + kind + "' (rect, poly, ellipse, corridor)");
     }
 }
 
-void tree_at(Compiler& c, double x, double y)
+// 0 when the tree cannot be placed (the message is out).
+int tree_at(Compiler& c, double x, double y)
 {
+    if (!(std::fabs(x) <= yards_limit && std::fabs(y) <= yards_limit)) {
+        c.error(range_text("a tree lies"));
+        return 0;
+    }
+    // A hole holds max_trees; the check of the built hole says by how many
+    // it is over. Far beyond that, a source would only fill memory.
+    if (c.out->trees >= trees_built_max) {
+        c.error("more than " + std::to_string(max_trees) + " trees: this line would make more than " +
+                std::to_string(trees_built_max));
+        return 0;
+    }
     c.trees << "t " << units(x) << ' ' << units(y) << '\n';
     c.tree_origin.push_back(c.line);
     ++c.out->trees;
+    return 1;
 }
 
 void handle(Compiler& c, const std::string& text)
@@ -291,17 +356,21 @@ void handle(Compiler& c, const std::string& text)
         c.out->number = static_cast<int>(v[0]);
         c.seeded = 0;
     } else if (word == "par") {
-        if (v.size() != 1 || v[0] < 3 || v[0] > 6)
+        if (v.size() != 1 || v[0] < 3 || v[0] > 6 || v[0] != std::floor(v[0]))
             return c.error("par needs a number 3..6");
         c.out->par = static_cast<int>(v[0]);
     } else if (word == "seed") {
         if (v.size() != 1)
             return c.error("seed needs one number");
+        if (!whole_in(c, "seed", v[0], 0, 4294967295.0))
+            return;
         c.scatter.state = static_cast<uint32_t>(v[0]) * 2654435761u + 1u;
         c.seeded = 1;
     } else if (word == "tee" || word == "pin") {
         if (v.size() != 2)
             return c.error(word + " needs x y");
+        if (!in_yards(c, "the " + word + " lies", v[0]) || !in_yards(c, "the " + word + " lies", v[1]))
+            return;
         (word == "tee" ? c.tee : c.pin) = {v[0], v[1]};
         (word == "tee" ? c.have_tee : c.have_pin) = 1;
         (word == "tee" ? c.out->tee_line : c.out->pin_line) = c.line;
@@ -312,17 +381,33 @@ void handle(Compiler& c, const std::string& text)
     } else if (word == "treeline") {
         if (v.size() != 5 && v.size() != 6)
             return c.error("treeline needs x0 y0 x1 y1 count [jitter]");
+        for (int i = 0; i < 4; ++i)
+            if (!in_yards(c, "the treeline lies", v[static_cast<size_t>(i)]))
+                return;
+        if (!whole_in(c, "the treeline's count", v[4], 1, max_trees))
+            return;
+        if (v.size() == 6 && v[5] < 0)
+            return c.error("the treeline's jitter cannot be negative");
+        if (v.size() == 6 && !in_yards(c, "the treeline's jitter reaches", v[5]))
+            return;
         int count = static_cast<int>(v[4]);
         double jitter = v.size() == 6 ? v[5] : 0.0;
         for (int i = 0; i < count; ++i) {
             double t = count == 1 ? 0.5 : double(i) / (count - 1);
             double x = v[0] + (v[2] - v[0]) * t + c.scatter.between(-jitter, jitter);
             double y = v[1] + (v[3] - v[1]) * t + c.scatter.between(-jitter, jitter);
-            tree_at(c, x, y);
+            if (!tree_at(c, x, y))
+                return;
         }
     } else if (word == "cluster") {
         if (v.size() != 4)
             return c.error("cluster needs cx cy radius count");
+        if (!in_yards(c, "the cluster lies", v[0]) || !in_yards(c, "the cluster lies", v[1]))
+            return;
+        if (!(v[2] > 0))
+            return c.error("the cluster's radius must be positive");
+        if (!in_yards(c, "the cluster's radius reaches", v[2]) || !whole_in(c, "the cluster's count", v[3], 1, max_trees))
+            return;
         int count = static_cast<int>(v[3]);
         std::vector<Point> placed;
         double spacing = v[2] / std::sqrt(std::max(count, 1)) * 0.9;
@@ -337,7 +422,8 @@ void handle(Compiler& c, const std::string& text)
             if (close)
                 continue;
             placed.push_back(p);
-            tree_at(c, p.x, p.y);
+            if (!tree_at(c, p.x, p.y))
+                return;
             ++i;
         }
     } else {

@@ -12,6 +12,9 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 namespace {
 
@@ -48,6 +51,25 @@ const char* type_reason(mode_t mode)
     if (S_ISLNK(mode))
         return "it is a symbolic link";
     return "it is not a regular file";
+}
+
+// The kernel's own views (/proc, /sys) hold files that are no files: what
+// stands there is named, rather than a misleading "does not exist" from the
+// folder. Null for any other place.
+const char* kernel_view_reason(const char* path)
+{
+#ifdef __linux__
+    struct statfs fs;
+    if (statfs(path, &fs) != 0)
+        return nullptr;
+    if (fs.f_type == 0x9fa0) // procfs
+        return "it is in /proc, where the kernel shows running programs: no file can be written there";
+    if (fs.f_type == 0x62656572) // sysfs
+        return "it is in /sys, where the kernel shows its devices: no file can be written there";
+#else
+    (void)path;
+#endif
+    return nullptr;
 }
 
 int path_fits(const char* path, size_t room, char* reason, size_t cap)
@@ -203,6 +225,10 @@ int file_target_ok(const char* path, char* reason, size_t cap)
         say(reason, cap, type_reason(st.st_mode));
         return 0;
     }
+    if (const char* view = kernel_view_reason(path)) {
+        say(reason, cap, view);
+        return 0;
+    }
     return 1;
 }
 
@@ -260,6 +286,25 @@ int file_writer_put(FileWriter* w, const void* data, size_t length)
         }
         if (n == 0) {
             w->error = EIO;
+            return 0;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 1;
+}
+
+int file_writer_put_at(FileWriter* w, size_t offset, const void* data, size_t length)
+{
+    if (w->fd < 0 || w->error)
+        return 0;
+    const char* p = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = pwrite(w->fd, p + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            w->error = n < 0 ? errno : EIO;
             return 0;
         }
         done += static_cast<size_t>(n);
@@ -328,6 +373,10 @@ int file_folder_writable(const char* path, char* reason, size_t cap)
     }
     if (!S_ISDIR(st.st_mode)) {
         say(reason, cap, "it is not a folder");
+        return 0;
+    }
+    if (const char* view = kernel_view_reason(path)) {
+        say(reason, cap, view);
         return 0;
     }
     char probe[file_path_max];
@@ -435,6 +484,49 @@ int files_set_game_dir(const char* dir, char* reason, size_t cap)
 const char* files_game_dir()
 {
     return game_dir;
+}
+
+namespace {
+
+// NAME.tmpXXXXXX as open_temp names it.
+int stale_temp_name(const char* name)
+{
+    size_t n = std::strlen(name);
+    if (n < temp_suffix + 1 || n > temp_base_max + temp_suffix)
+        return 0;
+    const char* suffix = name + n - temp_suffix;
+    if (std::memcmp(suffix, ".tmp", 4) != 0)
+        return 0;
+    for (const char* p = suffix + 4; *p; ++p)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9')))
+            return 0;
+    for (const char* p = name; p < suffix; ++p)
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') || *p == '.'))
+            return 0;
+    return 1;
+}
+
+} // namespace
+
+int files_remove_stale_temps(long long started)
+{
+    DIR* d = opendir(game_dir);
+    if (!d)
+        return 0;
+    const long long quiet_since = started - 60; // a write in progress is newer
+    int removed = 0;
+    struct dirent* e;
+    while ((e = readdir(d)) != nullptr) {
+        if (!stale_temp_name(e->d_name))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (static_cast<long long>(st.st_mtime) < quiet_since && unlinkat(dirfd(d), e->d_name, 0) == 0)
+            ++removed;
+    }
+    closedir(d);
+    return removed;
 }
 
 int file_name_safe(const char* name)

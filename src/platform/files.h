@@ -43,6 +43,9 @@ int file_target_ok(const char* path, char* reason, size_t reason_cap);
 int file_writer_open(FileWriter* w, const char* path, char* reason, size_t reason_cap);
 // Appends bytes. 0 once anything has failed (the rest is not written).
 int file_writer_put(FileWriter* w, const void* data, size_t length);
+// Writes bytes over what was written at offset (a header whose sizes are
+// known only at the end). 0 once anything has failed.
+int file_writer_put_at(FileWriter* w, size_t offset, const void* data, size_t length);
 // Flushes, closes and renames over the target. 1 on success; 0 with the
 // reason, the temporary file removed and the target as it was.
 int file_writer_commit(FileWriter* w, char* reason, size_t reason_cap);
@@ -72,6 +75,14 @@ void files_fix_temp_letters(const char* six);
 // 0 with the reason ("it does not exist", "it is not a folder", ...).
 int files_set_game_dir(const char* dir, char* reason = nullptr, size_t reason_cap = 0);
 const char* files_game_dir();
+
+// Removes the temporary files that writes killed part way left in the game
+// directory: plain files named NAME.tmpXXXXXX as this program names them
+// (NAME letters, digits and dots; six lower-case letters or digits), last
+// changed before started and at least a minute ago, so that the write of
+// another game running in the same folder is never touched. Returns how
+// many were removed.
+int files_remove_stale_temps(long long started);
 
 // 1 when name is a safe relative name: no absolute path, no "..", no empty
 // part, only printable characters.

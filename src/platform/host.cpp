@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t status_reads_per_retrace = 10000; // a fast machine
 constexpr int live_queue_keys = 64;
 constexpr unsigned text_capture_cap = 8192;
+constexpr int last_picture_ms = 1500; // how long a window keeps the game's last picture
 
 struct HostRun {
     int mode;
@@ -60,6 +61,7 @@ char record_path[file_path_max];
 char speaker_log_path[file_path_max];
 char audio_path[file_path_max];
 FileWriter record_file;
+WavStream audio_stream; // the sound, written as the run goes
 
 HostSpeakerEvent speaker_log[host_speaker_log_cap];
 int speaker_log_count = 0;
@@ -236,35 +238,35 @@ void write_speaker_log()
 
 void write_audio()
 {
-    const size_t bytes = speaker_wav_bytes(run.now);
-    unsigned char* wav = static_cast<unsigned char*>(std::malloc(bytes));
-    char reason[file_reason_bytes] = "no memory for it";
-    int made = wav && speaker_wav_render(speaker_log, speaker_log_count, run.now, wav, bytes);
-    if (wav && !made)
-        std::snprintf(reason, sizeof reason, "the sound is longer than a WAV file can hold");
-    if (!made || !file_write_path(audio_path, wav, bytes, reason, sizeof reason))
+    char reason[file_reason_bytes];
+    if (!wav_stream_finish(&audio_stream, run.now, reason, sizeof reason))
         output_failed("the audio file", audio_path, reason);
-    std::free(wav);
 }
 
-// The speaker's files; a log that overflowed would tell a wrong story, so
-// neither is written then.
+// The speaker's files. A log that overflowed would tell a wrong story, so it
+// is not written then; the sound never depended on it.
 void write_speaker_files()
 {
-    if (!speaker_log_path[0] && !audio_path[0])
-        return;
-    if (speaker_log_lost) {
-        std::fprintf(stderr,
-                     "golvantrix: the speaker switched more than %d times; no speaker log or audio "
-                     "is written\n",
-                     host_speaker_log_cap);
-        run.write_failed = 1;
-        return;
+    if (speaker_log_path[0]) {
+        if (speaker_log_lost) {
+            std::fprintf(stderr, "golvantrix: the speaker switched more than %d times; no speaker log is written\n",
+                         host_speaker_log_cap);
+            run.write_failed = 1;
+        } else {
+            write_speaker_log();
+        }
     }
-    if (speaker_log_path[0])
-        write_speaker_log();
     if (audio_path[0])
         write_audio();
+}
+
+// A run that never started leaves no temporary files behind.
+void drop_started_outputs()
+{
+    if (run.recording)
+        file_writer_abandon(&record_file);
+    run.recording = 0;
+    wav_stream_abandon(&audio_stream);
 }
 
 } // namespace
@@ -273,6 +275,7 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys, cons
                char* error, unsigned error_cap)
 {
     finish_recording(); // a run started afresh closes the one before
+    wav_stream_abandon(&audio_stream);
     run = HostRun{};
     run.mode = mode;
     run.options = options ? *options : HostOptions{};
@@ -317,12 +320,25 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys, cons
         static const char heading[] = "# golvantrix key recording: 'at T KEY', T in ticks of 1/70 s\n";
         file_writer_put(&record_file, heading, sizeof heading - 1);
     }
+    if (audio_path[0]) {
+        char reason[file_reason_bytes];
+        char shown[512];
+        if (!wav_stream_open(&audio_stream, audio_path, reason, sizeof reason)) {
+            std::snprintf(error, error_cap, "cannot write the audio file '%s': %s",
+                          text_for_terminal(audio_path, shown, sizeof shown), reason);
+            drop_started_outputs();
+            return 0;
+        }
+    }
     if (mode == host_mode_window && !backend) {
         std::snprintf(error, error_cap, "this build has no window");
+        drop_started_outputs();
         return 0;
     }
-    if (backend && !backend->open(&run.options, error, error_cap))
+    if (backend && !backend->open(&run.options, error, error_cap)) {
+        drop_started_outputs();
         return 0;
+    }
     return 1;
 }
 
@@ -357,6 +373,7 @@ void host_end_run(int how)
 void host_quit_now()
 {
     finish_recording();
+    wav_stream_abandon(&audio_stream); // the sound is kept only for a run that ended
     if (run.backend && run.backend->close)
         run.backend->close();
     std::fflush(stdout);
@@ -439,6 +456,7 @@ void host_wait_retrace()
         run.idle_start = -1;
     run.polled = 0;
     run.now = (run.now / units_per_tick + 1) * units_per_tick;
+    wav_stream_advance(&audio_stream, run.now);
     check_tick_limit();
     service();
     deliver_due();
@@ -492,6 +510,7 @@ void host_speaker(uint16_t divisor)
     run.speaker = divisor;
     if (run.mode == host_mode_window && run.backend && run.backend->speaker)
         run.backend->speaker(divisor, run.now);
+    wav_stream_switch(&audio_stream, run.now, divisor);
     if (speaker_log_count < host_speaker_log_cap)
         speaker_log[speaker_log_count++] = HostSpeakerEvent{run.now, divisor};
     else
@@ -503,6 +522,10 @@ void host_text_mode()
     if (run.text_screen)
         return;
     run.text_screen = 1;
+    // The game's last picture ("game saved", the board) would vanish with
+    // the window at once.
+    if (run.mode == host_mode_window && run.backend && run.backend->hold)
+        run.backend->hold(last_picture_ms);
     if (run.backend && run.backend->text_mode)
         run.backend->text_mode();
 }

@@ -57,6 +57,10 @@ struct WindowBackend {
     // graphics (a page shows the text screen itself); 0 when the window goes
     // with the graphics and the terminal stands in for the keyboard.
     int keeps_keyboard;
+    // Before the window goes with the graphics: keeps the last picture up to
+    // ms of the wall clock; a key or closing the window ends it sooner. May
+    // be null.
+    void (*hold)(int ms);
 };
 
 // The picture the card shows: 640 x 350 pixels of 16 colours.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <sys/stat.h>
 
@@ -269,6 +270,8 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
         std::snprintf(error, sizeof error, "the game directory '%s': %s", shown(options.dir), reason);
         return fail(error);
     }
+    // What killed writes left behind would stay for ever.
+    files_remove_stale_temps(static_cast<long long>(std::time(nullptr)));
     const KeyScript* keys = nullptr;
     if (options.keys_path) {
         static char text[keyscript_text_max];

@@ -256,6 +256,10 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
                     FAIL("two shots before one key");
                 if (!shot_name_ok(arg))
                     FAIL("bad shot name '%s' (letters, digits, '-', '_' and '.', at most 59)", shown);
+                // The end of a headless run writes final.png over it.
+                if (strcasecmp(arg, "final") == 0)
+                    FAIL("'shot %s': final.png is the picture a headless run ends with; take another name",
+                         shown);
                 if (out->shot_count >= keyscript_max_shots)
                     FAIL("too many shots (at most %d)", keyscript_max_shots);
                 std::memcpy(out->shot_names[out->shot_count], arg, std::strlen(arg) + 1); // checked above

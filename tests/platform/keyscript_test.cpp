@@ -75,6 +75,8 @@ TEST(KeyScript, MistakesNameFileAndLine)
         {"shot ../x a", "k.txt:1: bad shot name '../x' (letters, digits, '-', '_' and '.', at most 59)"},
         {"shot a/b a", "k.txt:1: bad shot name 'a/b' (letters, digits, '-', '_' and '.', at most 59)"},
         {"shot a shot b c", "k.txt:1: two shots before one key"},
+        {"a\nshot Final b", "k.txt:2: 'shot Final': final.png is the picture a headless run ends with; take "
+                           "another name"},
         {"key 0", "k.txt:1: 'key' needs a code 1..255, not '0'"},
         {"key 256", "k.txt:1: 'key' needs a code 1..255, not '256'"},
         // Bytes a text never holds, wherever they are: a NUL would cut a token.

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,12 +25,13 @@ struct DriverRun {
     std::string err;
 };
 
-// Runs the stand-in game in dir; prefix goes before it in the shell (limits,
-// another user). stdout and stderr are kept beside dir.
-DriverRun run_driver(const std::string& dir, const std::string& args, const std::string& prefix = "")
+// Runs the stand-in game (or program) in dir; prefix goes before it in the
+// shell (limits, another user). stdout and stderr are kept beside dir.
+DriverRun run_driver(const std::string& dir, const std::string& args, const std::string& prefix = "",
+                     const std::string& program = PLATFORM_DRIVER)
 {
-    std::string cmd = "cd '" + dir + "' && " + prefix + " timeout 60 '" PLATFORM_DRIVER "' " + args + " >'" +
-                      dir + "/../stdout' 2>'" + dir + "/../stderr'";
+    std::string cmd = "cd '" + dir + "' && " + prefix + " timeout 60 '" + program + "' " + args + " >'" + dir +
+                      "/../stdout' 2>'" + dir + "/../stderr'";
     int status = std::system(cmd.c_str());
     return DriverRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir + "/../stderr")};
 }
@@ -40,6 +42,43 @@ std::string as_reader()
 {
     return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
 }
+
+// The stand-in game as the reader of as_reader() can run it. Root's build
+// folder may lie where nobody can reach it (a home folder of mode 0700, as in
+// a container), so root runs a copy in a folder of its own under /tmp. The
+// reader's paths are relative to the folder it starts in, which it needs no
+// way to reach. "" with the reason when no copy can be made.
+struct ReaderProgram {
+    std::string folder;
+    std::string path;
+    std::string why_not;
+    ReaderProgram()
+    {
+        if (geteuid() != 0) {
+            path = PLATFORM_DRIVER;
+            return;
+        }
+        char name[] = "/tmp/golvantrix-reader-XXXXXX";
+        if (!mkdtemp(name)) {
+            why_not = "no folder can be made under /tmp";
+            return;
+        }
+        folder = name;
+        std::string copy = folder + "/platform_driver";
+        if (chmod(name, 0755) != 0 ||
+            std::system(("cp '" PLATFORM_DRIVER "' '" + copy + "' && chmod 755 '" + copy + "'").c_str()) != 0)
+            why_not = "the program cannot be copied to " + folder;
+        else if (std::system("command -v setpriv >/dev/null") != 0)
+            why_not = "setpriv, which runs a program as nobody, is not installed";
+        else
+            path = copy;
+    }
+    ~ReaderProgram()
+    {
+        if (!folder.empty() && std::system(("rm -rf '" + folder + "'").c_str()) != 0)
+            std::printf("could not remove %s\n", folder.c_str());
+    }
+};
 
 TEST(Outputs, EachCaseGivesItsMessageAndStatusAndChangesNothingElse)
 {
@@ -111,19 +150,36 @@ TEST(Outputs, EachCaseGivesItsMessageAndStatusAndChangesNothingElse)
          "golvantrix: cannot write the state file '" + too_long.substr(0, 251) +
              "...': the path is longer than 4085 bytes\n",
          ""},
-        {"a state folder nobody may write", keys + "--state locked/s.json", 2,
+        {"a state folder nobody may write", "--headless --keys game.keys --state locked/s.json", 2,
          "golvantrix: cannot write the state file 'locked/s.json': its folder 'locked': Permission denied\n",
          as_reader()},
-        {"a shots folder nobody may write", keys + "--shots locked", 2,
+        {"a shots folder nobody may write", "--headless --keys game.keys --shots locked", 2,
          "golvantrix: cannot write in the shots folder 'locked': Permission denied\n", as_reader()},
+        {"the program's own memory as the state file", keys + "--state /proc/self/mem", 2,
+         "golvantrix: cannot write the state file '/proc/self/mem': it is in /proc, where the kernel shows "
+         "running programs: no file can be written there\n",
+         ""},
+        {"a new file in /proc", keys + "--audio /proc/self/a.wav", 2,
+         "golvantrix: cannot write the audio file '/proc/self/a.wav': its folder '/proc/self': it is in /proc, "
+         "where the kernel shows running programs: no file can be written there\n",
+         ""},
         {"a file as the game directory", keys + "--dir victim", 2,
          "golvantrix: the game directory 'victim': it is not a folder\n", ""},
         {"a value for --help", "--help=x", 2, "golvantrix: --help takes no value\nTry 'golvantrix --help'.\n",
          ""},
     };
+    ReaderProgram reader;
     for (const auto& c : cases) {
+        std::string program = PLATFORM_DRIVER;
+        if (c.prefix == as_reader() && !c.prefix.empty()) {
+            if (reader.path.empty()) {
+                std::printf("[  SKIPPED ] %s: %s\n", c.what, reader.why_not.c_str());
+                continue;
+            }
+            program = reader.path;
+        }
         std::string before = tree_listing(d);
-        DriverRun r = run_driver(d, c.args, c.prefix);
+        DriverRun r = run_driver(d, c.args, c.prefix, program);
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(r.err, c.err) << c.what;
         EXPECT_EQ(tree_listing(d), before) << c.what;
@@ -150,6 +206,54 @@ TEST(Outputs, EachCaseGivesItsMessageAndStatusAndChangesNothingElse)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "golvantrix: cannot write the recording 'old.keys': File too large\n");
     EXPECT_EQ(tree_listing(d), before);
+}
+
+// Writes killed part way leave NAME.tmpXXXXXX beside their file; the game
+// removes its own at start, and nothing else.
+TEST(Outputs, StaleTemporaryFilesOfKilledWritesAreRemovedAtStart)
+{
+    std::string root = test_out_dir() + "/outputs_stale";
+    std::string d = root + "/sandbox";
+    ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + d + "/game/tessary'").c_str()), 0);
+    write_file(d + "/game.keys", "1 2 Esc\n");
+    const struct {
+        const char* name;
+        char kind;  // f file, d folder, l link
+        int old;    // last changed an hour ago, else now
+        int stays;
+    } cases[] = {
+        {"score.zq.tmpab12cd", 'f', 1, 0},
+        {"Save.1.tmpzzzzzz", 'f', 1, 0},
+        {".golvantrix.tmp000000", 'f', 1, 0},
+        {"setup.zq.tmpqwerty", 'f', 0, 1}, // a write of another game going on now
+        {"notes.tmpABCDEF", 'f', 1, 1},    // not a name the game makes
+        {"notes.tmpabcde", 'f', 1, 1},
+        {"my notes.tmpabcdef", 'f', 1, 1},
+        {".tmpabcdef", 'f', 1, 1},
+        {"folder.tmpabcdef", 'd', 1, 1},
+        {"link.tmpabcdef", 'l', 1, 1},
+        {"tessary/tessary.1.tmpabcdef", 'f', 1, 1}, // the game writes nothing in a course folder
+    };
+    for (const auto& c : cases) {
+        std::string path = d + "/game/" + c.name;
+        if (c.kind == 'f')
+            write_file(path, "part of a file");
+        else if (c.kind == 'd')
+            ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        else
+            ASSERT_EQ(symlink("score.zq.tmpab12cd", path.c_str()), 0);
+        if (c.old) {
+            timeval an_hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            ASSERT_EQ(lutimes(path.c_str(), an_hour_ago), 0) << c.name;
+        }
+    }
+    DriverRun r = run_driver(d, "--headless --keys game.keys --dir game");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const auto& c : cases) {
+        struct stat st;
+        EXPECT_EQ(lstat((d + "/game/" + c.name).c_str(), &st) == 0, c.stays != 0) << c.name;
+    }
 }
 
 TEST(Outputs, HoleFilesThatAreNoFilesNeitherHoldUpNorFillTheGame)

@@ -8,7 +8,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/speaker_wav.h"
@@ -172,6 +177,81 @@ TEST(SpeakerFiles, BothHostsWriteTheLogAndTheSoundOfTheRun)
     EXPECT_EQ(read_file(dir + "/stderr"), "golvantrix: cannot write the audio file '" + dir +
                                               "/no/a.wav': its folder '" + dir +
                                               "/no': No such file or directory\n");
+}
+
+// The peak memory of every program this test has run and waited for, in KiB.
+long children_peak_kib()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return u.ru_maxrss;
+}
+
+// The size of the first file in dir whose name starts with prefix, or -1.
+long long size_of_first(const std::string& dir, const std::string& prefix)
+{
+    long long size = -1;
+    DIR* d = opendir(dir.c_str());
+    while (d && size < 0) {
+        dirent* e = readdir(d);
+        if (!e)
+            break;
+        struct stat st;
+        if (std::string(e->d_name).rfind(prefix, 0) == 0 && stat((dir + "/" + e->d_name).c_str(), &st) == 0)
+            size = st.st_size;
+    }
+    if (d)
+        closedir(d);
+    return size;
+}
+
+TEST(SpeakerFiles, TheSoundOfALongRunIsWrittenAsItGoesInLittleMemory)
+{
+    std::string dir = test_out_dir() + "/speaker_long";
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+    // Ten minutes of game time: a 53 MB sound, with a tone at the start.
+    const int64_t end_tick = 42000;
+    std::ofstream(dir + "/long.keys") << "at 100 t at " << end_tick << " Esc\n";
+    const std::string args = "--headless --keys '" + dir + "/long.keys'";
+    ASSERT_EQ(run_driver(dir, args), 0) << read_file(dir + "/stderr");
+    const long without = children_peak_kib();
+    ASSERT_EQ(run_driver(dir, args + " --audio '" + dir + "/long.wav'"), 0) << read_file(dir + "/stderr");
+    const long with = children_peak_kib();
+    // Far less than the sound itself; a sound held whole would add 53 MB.
+    EXPECT_LT(with - without, 16 * 1024) << without << " KiB without the sound, " << with << " with it";
+
+    std::string sound = read_file(dir + "/long.wav");
+    const auto* b = reinterpret_cast<const unsigned char*>(sound.data());
+    ASSERT_GT(sound.size(), 44u);
+    const size_t samples = (sound.size() - 44) / 2;
+    EXPECT_GE(samples, static_cast<size_t>(end_tick) * 630);
+    EXPECT_LT(samples, static_cast<size_t>(end_tick + 2) * 630);
+    EXPECT_EQ(le32(b + 4), sound.size() - 8);      // the sizes, set when the run ended
+    EXPECT_EQ(le32(b + 40), sound.size() - 44);
+    auto sample = [&](size_t i) { return static_cast<int16_t>(b[44 + 2 * i] | (b[45 + 2 * i] << 8)); };
+    EXPECT_EQ(sample(100 * 630 + 1), wav_amplitude);
+    EXPECT_EQ(sample(samples - 1), 0);
+    std::remove((dir + "/long.wav").c_str());
+
+    // Killed part way: the sound so far is in a temporary file beside the
+    // old one, which stays whole.
+    write_file(dir + "/old.wav", "an earlier sound");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(PLATFORM_DRIVER, PLATFORM_DRIVER, "--headless", "--keys", (dir + "/long.keys").c_str(), "--audio",
+              (dir + "/old.wav").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    long long grown = -1;
+    for (int i = 0; i < 600 && grown < (1 << 20); ++i) {
+        usleep(50000);
+        grown = size_of_first(dir, "old.wav.tmp");
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_GE(grown, 1 << 20) << "nothing was written while the run went on";
+    EXPECT_EQ(read_file(dir + "/old.wav"), "an earlier sound");
 }
 
 } // namespace

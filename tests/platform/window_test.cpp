@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include "display/shown_page.h"
@@ -276,6 +278,61 @@ TEST_F(Window, TypedKeysReachTheGameAtTheNextPoll)
     EXPECT_EQ(got[3], 27);
 }
 
+// When the game leaves graphics at its end, the window keeps the last
+// picture for a second and a half, or until a key or a close; a close then
+// only ends the wait (the run goes on to write its files).
+TEST_F(Window, TheLastPictureStaysUntilAKeyOrACloseOrASecondAndAHalf)
+{
+    auto window_event = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(window_handle());
+        return e;
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const struct {
+        const char* what;
+        std::vector<SDL_Event> events;
+        double least, most; // seconds
+    } cases[] = {
+        {"nothing", {}, 1.45, 3.0},
+        {"a key", {key_down(SDL_SCANCODE_SPACE)}, 0.0, 0.5},
+        {"a shift, then a key", {key_down(SDL_SCANCODE_LSHIFT), key_down(SDL_SCANCODE_A)}, 0.0, 0.5},
+        {"the window exposed, then closed", {window_event(SDL_WINDOWEVENT_EXPOSED),
+                                             window_event(SDL_WINDOWEVENT_CLOSE)}, 0.0, 0.5},
+        {"a quit", {quit}, 0.0, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window_handle()) {
+            HostOptions options{};
+            options.scale = 1;
+            char error[256] = "";
+            ASSERT_TRUE(host_start(host_mode_window, &options, nullptr, window_backend(), error, sizeof error))
+                << error;
+        }
+        set_fill_colour(9);
+        fill_block(0, page_bytes, 0, 1);
+        end_fill_colour();
+        host_wait_retrace();
+        host_wait_retrace();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (SDL_Event e : c.events)
+            SDL_PushEvent(&e);
+        int presents = window_presents();
+        auto start = std::chrono::steady_clock::now();
+        host_text_mode();
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(took, c.least);
+        EXPECT_LE(took, c.most);
+        EXPECT_GT(window_presents(), presents); // the last picture was put up
+        EXPECT_EQ(window_handle(), nullptr);   // and then the window went
+    }
+}
+
 // The windowed program as a user meets it on a machine without a display,
 // without a sound card, or with a screen smaller than the scale asked for.
 TEST(WindowProgram, SaysPlainlyWhatItCannotDo)
@@ -288,7 +345,7 @@ TEST(WindowProgram, SaysPlainlyWhatItCannotDo)
     }
     auto run = [&](const std::string& env, const std::string& args, std::string* err) {
         std::string cmd = "cd '" + dir +
-                          "' && env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u WAYLAND_DISPLAY " + env +
+                          "' && env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env +
                           " timeout 60 '" PLATFORM_DRIVER "' --keys end.keys " + args + " >stdout 2>stderr";
         int status = std::system(cmd.c_str());
         std::ifstream in(dir + "/stderr");
@@ -297,12 +354,14 @@ TEST(WindowProgram, SaysPlainlyWhatItCannotDo)
     };
     std::string err;
     // No display: SDL would fall back on a driver that shows nothing and the
-    // program would wait for ever. (Leaks are not looked for here: the display
-    // libraries SDL tries keep memory of their own.)
-    EXPECT_EQ(run("DISPLAY=:77 ASAN_OPTIONS=detect_leaks=0", "", &err), 1);
+    // program would wait for ever. The X display is one no server can have
+    // (not a number), and without a runtime folder no Wayland display is
+    // found. (Leaks are not looked for here: the display libraries SDL tries
+    // keep memory of their own.)
+    EXPECT_EQ(run("DISPLAY=:no-such-display ASAN_OPTIONS=detect_leaks=0", "", &err), 1);
     EXPECT_EQ(err,
-              "golvantrix: no window could be opened: no display answers (DISPLAY ':77', WAYLAND_DISPLAY "
-              "'')\ngolvantrix: without a window the game runs with --headless --keys FILE\n");
+              "golvantrix: no window could be opened: no display answers (DISPLAY ':no-such-display', "
+              "WAYLAND_DISPLAY '')\ngolvantrix: without a window the game runs with --headless --keys FILE\n");
     // No sound: one line of ours, none of the sound library's.
     EXPECT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=nowhere", "", &err), 0);
     EXPECT_EQ(err, "golvantrix: no sound card answers; the game runs without sound\n");

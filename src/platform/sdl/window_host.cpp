@@ -408,6 +408,44 @@ void destroy_window()
     win.window = nullptr;
 }
 
+// Keys that do not end the wait for the last picture: modifiers alone, so
+// that Alt+Enter still switches to full screen.
+int modifier_only(SDL_Scancode sc)
+{
+    return sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT || sc == SDL_SCANCODE_LCTRL ||
+           sc == SDL_SCANCODE_RCTRL || sc == SDL_SCANCODE_LSHIFT || sc == SDL_SCANCODE_RSHIFT ||
+           sc == SDL_SCANCODE_LGUI || sc == SDL_SCANCODE_RGUI;
+}
+
+void hold(int ms)
+{
+    if (!win.window)
+        return;
+    page_changed();
+    present();
+    const int64_t until = wall_ns() + static_cast<int64_t>(ms) * 1000000;
+    for (;;) {
+        const int64_t left = until - wall_ns();
+        if (left <= 0)
+            return;
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, static_cast<int>((left + 999999) / 1000000)))
+            continue;
+        // Closing the window only ends the wait: the run still ends as the
+        // game ended, with its files written.
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+            return;
+        if (window_is_fullscreen_toggle(&e)) {
+            toggle_fullscreen();
+            present();
+        } else if (e.type == SDL_WINDOWEVENT) {
+            present();
+        } else if (e.type == SDL_KEYDOWN && !e.key.repeat && !modifier_only(e.key.keysym.scancode)) {
+            return;
+        }
+    }
+}
+
 void text_mode()
 {
     destroy_window();
@@ -422,7 +460,7 @@ void close_all()
     SDL_Quit();
 }
 
-const WindowBackend backend = {open_window, service, speaker, text_mode, close_all, 0};
+const WindowBackend backend = {open_window, service, speaker, text_mode, close_all, 0, hold};
 
 uint16_t extended(SDL_Scancode sc)
 {

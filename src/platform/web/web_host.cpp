@@ -177,7 +177,7 @@ void close_page()
     golv_js_run_ended();
 }
 
-const WindowBackend page_backend = {open_page, service, speaker, text_mode, close_page, 1};
+const WindowBackend page_backend = {open_page, service, speaker, text_mode, close_page, 1, nullptr};
 
 // The key script the page handed over: 1 read, 0 none (a person plays), -1
 // unreadable (message in error).

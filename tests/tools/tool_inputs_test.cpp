@@ -104,6 +104,8 @@ TEST(ToolInputs, EachCaseGivesItsMessageAndStatusAndChangesNothingElse)
          "folder.1/../good.1: cannot be written: it is the input 'good.1', which would be lost\n"},
         {"a green over a link to its hole", "green folder.1 good.1 -o hard.png", 2, "",
          "hard.png: cannot be written: it is the input 'good.1', which would be lost\n"},
+        {"a play report over its hole", "play good.1 --balls 1 --heatmap good.1", 2, "",
+         "good.1: cannot be written: it is the input 'good.1', which would be lost\n"},
         {"a build over its own source", "build t.1 -o .", 2, "",
          "./t.1: cannot be written: it is the input 't.1', which would be lost\n"},
     };

@@ -1050,6 +1050,8 @@
   });
   $('remove-hole').addEventListener('click', () => {
     if (design.holes.length === 1) return say('The design keeps at least one hole.');
+    const names = $('hole-list').options[design.current].text;
+    if (!confirm(`Remove ${names} from the designer? Its source is gone unless you saved it.`)) return;
     design.holes.splice(design.current, 1);
     design.current = Math.min(design.current, design.holes.length - 1);
     undoStack = [];

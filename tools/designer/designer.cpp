@@ -355,15 +355,17 @@ DESIGNER_EXPORT const uint8_t* dz_draw_map()
 }
 
 // Where hole points land on the map of the last dz_draw_map, as JSON:
-// column = (y - min_y) / units_per_col + origin_col, row likewise with x.
+// column = (y - min_y) / units_per_col + origin_col, row likewise with x;
+// and the tee and the pin in hole units.
 DESIGNER_EXPORT const char* dz_map_layout()
 {
-    static char text[256];
+    static char text[320];
     std::snprintf(text, sizeof text,
                   "{\"min_x\":%d,\"min_y\":%d,\"units_per_col\":%d,\"units_per_row\":%d,\"origin_col\":%d,"
-                  "\"origin_row\":%d,\"yards\":%d}",
+                  "\"origin_row\":%d,\"yards\":%d,\"tee\":{\"x\":%d,\"y\":%d},\"pin\":{\"x\":%d,\"y\":%d}}",
                   hole.bounds.min_x, hole.bounds.min_y, map_layout.units_per_col, map_layout.units_per_row,
-                  map_layout.origin_col, map_layout.origin_row, tee_to_pin_yards);
+                  map_layout.origin_col, map_layout.origin_row, tee_to_pin_yards, hole.tee.x, hole.tee.y, hole.pin.x,
+                  hole.pin.y);
     return text;
 }
 

@@ -302,7 +302,7 @@
     if (result.drawable) {
       drawn = paint($('map'), engine._dz_draw_map());
       const layout = JSON.parse(engine.UTF8ToString(engine._dz_map_layout()));
-      const {tee, pin} = teeAndPin(list);
+      const {tee, pin} = layout;
       const from = viewFrom || tee;
       paint($('view'), engine._dz_draw_view(from.x, from.y, pin.x, pin.y, +$('trees').value));
       // The green from the clicked point when it is near the pin, else from
@@ -318,6 +318,12 @@
     } else {
       last = {result, layout: lastGood ? lastGood.layout : null, list};
     }
+    $('pictures').classList.toggle('stale', !drawn);
+    showMessages(result, list);
+    showFields(list);
+    showItems(list, result);
+    drawOverlay();
+    // From the change to everything on the page drawn anew.
     const end = performance.now();
     const ms = end - start;
     figures.lastLatencyMs = changeAt ? end - changeAt : ms;
@@ -328,12 +334,7 @@
     figures.totalMs += ms;
     figures.times.push(ms);
     if (figures.times.length > 500) figures.times.shift();
-    $('pictures').classList.toggle('stale', !drawn);
     $('figures').textContent = `built and drawn in ${ms.toFixed(1)} ms`;
-    showMessages(result, list);
-    showFields(list);
-    showItems(list, result);
-    drawOverlay();
     showHoleList();
     if (golfer) {
       drawHeat();

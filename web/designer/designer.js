@@ -367,6 +367,12 @@
       li.textContent = m.line > 0 ? `line ${m.line}: ${m.message}` : m.message;
       li.dataset.line = m.line;
       li.addEventListener('click', () => { if (m.line > 0) select(m.line, true); });
+      if (m.line > 0) {
+        li.tabIndex = 0;
+        li.addEventListener('keydown', (e) => {
+          if (e.key === 'Enter') select(m.line, true);
+        });
+      }
       box.appendChild(li);
     }
   }
@@ -397,7 +403,15 @@
       li.dataset.line = it.line;
       if (it.line === selected) li.classList.add('selected');
       if (faults.has(it.line)) li.classList.add('fault');
+      li.tabIndex = 0;
       li.addEventListener('click', () => select(it.line, false));
+      li.addEventListener('keydown', (e) => {
+        if (e.key !== 'Enter' && e.key !== ' ') return;
+        // Selected, the item is moved with the keys of the map.
+        select(it.line, false);
+        overlay.focus();
+        e.preventDefault();
+      });
       box.appendChild(li);
     }
   }

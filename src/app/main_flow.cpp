@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "core/random.h"
 #include "course/course_list.h"
+#include "course/course_search.h"
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
@@ -67,7 +68,7 @@ void report_display_failure()
     host_read_key();
 }
 
-void unable_to_access()
+void unable_to_access(const HoleLoadStatus* damaged)
 {
     draw_on_shown();
     draw_text(80 * 80 + 10, "unable to access ", 14);
@@ -79,13 +80,28 @@ void unable_to_access()
     }
     course[n] = 0;
     draw_text(80 * 80 + 27, course, 14);
-    // The screen goes as the game ends; the player is told where it looked.
+    // The screen goes as the game ends; the player is told what was wrong:
+    // a hole file that was read but is damaged, or where the course was
+    // looked for.
     char text[2 * file_path_max];
-    std::snprintf(
-        text, sizeof text,
-        "unable to access the course '%s': no hole file of it could be read in '%s/%s' or in the game "
-        "directory '%s'",
-        course, files_game_dir(), course, files_game_dir());
+    if (damaged && damaged->fault != hole_fault_none) {
+        char line[32] = "";
+        if (damaged->line > 0)
+            std::snprintf(line, sizeof line, "line %d: ", static_cast<int>(damaged->line));
+        std::snprintf(text, sizeof text, "unable to access the course '%s': its hole file '%s' is damaged (%s%s)",
+                      course, damaged->path, line, hole_fault_text(damaged->fault));
+    } else {
+        int folder = course_folder(course);
+        char places[file_path_max];
+        if (folder >= 0)
+            std::snprintf(places, sizeof places, "'%s', where it was found", files_search_folder(folder));
+        else
+            course_search_places(places, sizeof places);
+        std::snprintf(text, sizeof text,
+                      "unable to access the course '%s': no hole file of it could be read in %s (each searched "
+                      "for '%s/%s.N' and '%s.N')",
+                      course, places, course, course, course);
+    }
     host_report_problem(text);
     pause_ticks(message_pause_ticks);
     game.game_over = 1;
@@ -150,8 +166,15 @@ void play_holes()
         load_hole(game.current_hole_name);
         if (game.game_over) {
             // A missing or bad hole file is replaced by the next hole of the
-            // course, so that the game keeps its eighteen holes.
-            for (int i = 0; i < further_hole_names && game.game_over; ++i) {
+            // course, so that the game keeps its eighteen holes. The first
+            // damaged one is kept for the message when none can be played.
+            static HoleLoadStatus damaged;
+            damaged.fault = hole_fault_none;
+            for (int i = 0; game.game_over; ++i) {
+                if (hole_load_status.fault != hole_fault_open && damaged.fault == hole_fault_none)
+                    damaged = hole_load_status;
+                if (i == further_hole_names)
+                    break;
                 game.game_over = 0;
                 next_hole_name(game.current_hole_name);
                 if (game.game_over)
@@ -159,7 +182,7 @@ void play_holes()
                 load_hole(game.current_hole_name);
             }
             if (game.game_over) {
-                unable_to_access();
+                unable_to_access(&damaged);
                 return;
             }
             continue; // the name that worked is loaded once more

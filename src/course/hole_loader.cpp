@@ -6,6 +6,7 @@
 
 #include "core/fixed16.h"
 #include "core/game_state.h"
+#include "course/course_search.h"
 #include "course/scramble.h"
 #include "display/text.h"
 #include "platform/files.h"
@@ -343,6 +344,7 @@ void load_hole(const char* name)
     clear_hole_model();
     hole_load_status.fault = hole_fault_none;
     hole_load_status.line = 0;
+    hole_load_status.path[0] = 0;
 
     char hole_name[hole_name_bytes];
     size_t name_length = strnlen(name, hole_name_bytes - 1);
@@ -353,16 +355,17 @@ void load_hole(const char* name)
     draw_text(50 * 80 + 22, hole_name, 12);
     game.game_over = 0;
 
-    // First inside the course's folder, then in the game directory itself.
-    char course_path[2 * hole_name_bytes];
+    // The course's folder of the search that holds it: its own folder first,
+    // then the hole files beside it.
+    char course[hole_name_bytes];
     size_t course_length = 0;
     while (course_length < 9 && course_length < name_length && hole_name[course_length] != '.')
         ++course_length;
-    std::snprintf(course_path, sizeof course_path, "%.*s\\%s", static_cast<int>(course_length), hole_name,
-                  hole_name);
+    std::memcpy(course, hole_name, course_length);
+    course[course_length] = 0;
     size_t length = 0;
-    if (!file_read_all(course_path, file_buffer, sizeof file_buffer, &length) &&
-        !file_read_all(hole_name, file_buffer, sizeof file_buffer, &length)) {
+    if (!course_read_file(course, hole_name, file_buffer, sizeof file_buffer, &length, hole_load_status.path,
+                          sizeof hole_load_status.path, nullptr, 0)) {
         hole_load_status.fault = hole_fault_open;
         game.game_over = 1;
         return;

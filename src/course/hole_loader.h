@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "course/hole_model.h"
+#include "platform/files.h"
 
 // Longest line, line end not counted. A longer line makes the file bad.
 constexpr int hole_line_max = 79;
@@ -39,6 +40,7 @@ enum HoleFault : int16_t {
 struct HoleLoadStatus {
     int16_t fault;
     int32_t line;
+    char path[file_path_max]; // the file load_hole read or tried last
 };
 
 extern HoleLoadStatus hole_load_status;
@@ -47,9 +49,10 @@ extern HoleLoadStatus hole_load_status;
 const char* hole_fault_text(int16_t fault);
 
 // Loads the hole called name (e.g. "tessary.7"): looks for "tessary\tessary.7"
-// and then "tessary.7" in the game directory. Fills the HoleModel, puts the
-// ball on the tee and the aim on the pin, clears this hole's strokes of every
-// player and the green view. On failure game.game_over is 1.
+// and then "tessary.7" in the folder of the search that holds the course
+// (course_search.h). Fills the HoleModel, puts the ball on the tee and the
+// aim on the pin, clears this hole's strokes of every player and the green
+// view. On failure game.game_over is 1.
 void load_hole(const char* name);
 
 // Parses a hole file already in memory, as load_hole does after reading it.

@@ -149,14 +149,14 @@ int open_temp(char* temp, char* suffix, char* reason, size_t cap)
 // Builds the host path of a game file name: separators mapped, each part
 // matched without regard to case against what is on disk. When a part does
 // not exist yet (a file about to be written) it is taken in lower case.
-int resolve(const char* name, char* out, size_t cap)
+int resolve_in(const char* base, const char* name, char* out, size_t cap)
 {
     if (!file_name_safe(name))
         return 0;
-    size_t len = std::strlen(game_dir);
+    size_t len = std::strlen(base);
     if (len + 1 >= cap)
         return 0;
-    std::memcpy(out, game_dir, len + 1);
+    std::memcpy(out, base, len + 1);
     const char* p = name;
     while (*p) {
         char part[256];
@@ -197,6 +197,44 @@ int resolve(const char* name, char* out, size_t cap)
             return 0;
         out[used] = '/';
         std::memcpy(out + used + 1, chosen, add + 1);
+    }
+    return 1;
+}
+
+int resolve(const char* name, char* out, size_t cap)
+{
+    return resolve_in(game_dir, name, out, cap);
+}
+
+// The read-only folders searched for courses after the game directory.
+char data_folders[search_folder_max][file_path_max];
+int data_folder_count = 0;
+
+// Makes path and the folders above it that are missing, each with mode 0700
+// as a folder of a player's own data should be.
+int make_folders(const char* path, char* reason, size_t cap)
+{
+    char part[file_path_max];
+    size_t len = std::strlen(path);
+    for (size_t i = 1; i <= len; ++i) {
+        if (i < len && path[i] != '/')
+            continue;
+        std::memcpy(part, path, i);
+        part[i] = 0;
+        struct stat st;
+        if (stat(part, &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                if (reason && cap > 0)
+                    std::snprintf(reason, cap, "'%s' is not a folder", part);
+                return 0;
+            }
+            continue;
+        }
+        if (mkdir(part, 0700) != 0 && errno != EEXIST) {
+            if (reason && cap > 0)
+                std::snprintf(reason, cap, "cannot make '%s': %s", part, std::strerror(errno));
+            return 0;
+        }
     }
     return 1;
 }
@@ -527,6 +565,150 @@ int files_remove_stale_temps(long long started)
     }
     closedir(d);
     return removed;
+}
+
+int files_use_default_game_dir(char* reason, size_t cap)
+{
+    // Only an absolute XDG_DATA_HOME counts; a relative one is ignored, as
+    // one set by mistake would move the player's files with the current
+    // folder.
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    char dir[file_path_max];
+    int n = 0;
+    if (data_home && data_home[0] == '/')
+        n = std::snprintf(dir, sizeof dir, "%s/golvantrix", data_home);
+    else if (home && home[0] == '/')
+        n = std::snprintf(dir, sizeof dir, "%s/.local/share/golvantrix", home);
+    else {
+        say(reason, cap, "neither XDG_DATA_HOME nor HOME names a folder");
+        return 0;
+    }
+    if (n < 0 || static_cast<size_t>(n) >= sizeof dir) {
+        say(reason, cap, "its path is too long");
+        return 0;
+    }
+    if (!make_folders(dir, reason, cap))
+        return 0;
+    return files_set_game_dir(dir, reason, cap);
+}
+
+// ---- where courses are looked for ----
+
+void files_clear_data_folders()
+{
+    data_folder_count = 0;
+}
+
+int files_add_data_folder(const char* dir)
+{
+    if (!dir || dir[0] != '/' || data_folder_count >= search_folder_max - 1 ||
+        strnlen(dir, file_path_max) + 1 + temp_base_max >= file_path_max)
+        return 0;
+    char clean[file_path_max];
+    std::snprintf(clean, sizeof clean, "%s", dir);
+    size_t len = std::strlen(clean);
+    while (len > 1 && clean[len - 1] == '/')
+        clean[--len] = 0;
+    for (int i = 0; i < files_search_count(); ++i) {
+        const char* other = files_search_folder(i);
+        if (std::strcmp(other, clean) == 0 || file_same(other, clean))
+            return 0;
+    }
+    std::memcpy(data_folders[data_folder_count++], clean, len + 1);
+    return 1;
+}
+
+void files_find_data_folders(const char* data_from_bin)
+{
+    files_clear_data_folders();
+#ifndef __EMSCRIPTEN__
+    char exe[file_path_max];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = 0;
+        char* slash = std::strrchr(exe, '/');
+        if (slash)
+            slash[slash == exe ? 1 : 0] = 0;
+        char path[file_path_max];
+        struct stat st;
+        // A build tree keeps the course it built beside the program.
+        int fits = std::snprintf(path, sizeof path, "%s/game", exe) < static_cast<int>(sizeof path);
+        if (fits && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+            files_add_data_folder(path);
+        } else if (data_from_bin && *data_from_bin) {
+            // Each leading "../" takes a folder off the program's: the
+            // message then names "/usr/share/golvantrix", not
+            // "/usr/bin/../share/golvantrix".
+            const char* rel = data_from_bin;
+            while (std::strncmp(rel, "../", 3) == 0) {
+                char* last = std::strrchr(exe, '/');
+                if (last)
+                    last[last == exe ? 1 : 0] = 0;
+                rel += 3;
+            }
+            size_t len = std::strlen(exe);
+            if (std::snprintf(path, sizeof path, "%s%s%s", exe, len && exe[len - 1] == '/' ? "" : "/", rel) <
+                static_cast<int>(sizeof path))
+                files_add_data_folder(path);
+        }
+    }
+#endif
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    if (!dirs || !*dirs)
+        dirs = "/usr/local/share:/usr/share";
+    while (*dirs) {
+        const char* end = std::strchr(dirs, ':');
+        size_t len = end ? static_cast<size_t>(end - dirs) : std::strlen(dirs);
+        char path[file_path_max];
+        if (len > 0 && len + sizeof "/golvantrix" < sizeof path) {
+            std::snprintf(path, sizeof path, "%.*s/golvantrix", static_cast<int>(len), dirs);
+            struct stat st;
+            if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+                files_add_data_folder(path);
+        }
+        dirs += len;
+        if (*dirs == ':')
+            ++dirs;
+    }
+}
+
+int files_search_count()
+{
+    return 1 + data_folder_count;
+}
+
+const char* files_search_folder(int index)
+{
+    if (index == 0)
+        return game_dir;
+    if (index < 0 || index > data_folder_count)
+        return nullptr;
+    return data_folders[index - 1];
+}
+
+int file_exists_in(int index, const char* name)
+{
+    const char* base = files_search_folder(index);
+    char path[file_path_max];
+    struct stat st;
+    return base && resolve_in(base, name, path, sizeof path) && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int file_read_in(int index, const char* name, char* buf, size_t cap, size_t* length, char* path_out,
+                 size_t path_cap, char* reason, size_t reason_cap)
+{
+    const char* base = files_search_folder(index);
+    char path[file_path_max];
+    if (path_out && path_cap > 0)
+        path_out[0] = 0;
+    if (!base || !resolve_in(base, name, path, sizeof path)) {
+        say(reason, reason_cap, "the name cannot be used");
+        return 0;
+    }
+    if (path_out && path_cap > 0)
+        std::snprintf(path_out, path_cap, "%s", path);
+    return file_read_path(path, buf, cap, length, reason, reason_cap);
 }
 
 int file_name_safe(const char* name)

@@ -71,7 +71,7 @@ int file_same(const char* a, const char* b);
 // letters instead of random ones (null gives random ones again).
 void files_fix_temp_letters(const char* six);
 
-// Sets the game directory (default: the current directory). 1 on success;
+// Sets the game directory (until then: the current directory). 1 on success;
 // 0 with the reason ("it does not exist", "it is not a folder", ...).
 int files_set_game_dir(const char* dir, char* reason = nullptr, size_t reason_cap = 0);
 const char* files_game_dir();
@@ -83,6 +83,46 @@ const char* files_game_dir();
 // another game running in the same folder is never touched. Returns how
 // many were removed.
 int files_remove_stale_temps(long long started);
+
+// The player's own game directory when none is named: golvantrix in
+// $XDG_DATA_HOME, else in ~/.local/share. Made (mode 0700) when it is missing,
+// then set as the game directory. 1 on success; 0 with the reason.
+int files_use_default_game_dir(char* reason, size_t reason_cap);
+
+// ---- where courses are looked for ----
+//
+// A course is looked for in the game directory first, then, read-only, in the
+// data folders: the course that came with the program and those of the
+// system. A player's own course of a name thus wins over one installed.
+
+// The game directory and at most this many data folders.
+constexpr int search_folder_max = 16;
+
+// Forgets every data folder: only the game directory is searched.
+void files_clear_data_folders();
+// Adds a data folder at the end of the search. 0 when it is not taken: the
+// path is empty, relative or too long, the list is full, or the folder is
+// already searched.
+int files_add_data_folder(const char* dir);
+// The data folders of an installed or built program, in order: a build
+// tree's own course ("game" beside the executable), else the installed one
+// at data_from_bin relative to the executable's folder; then golvantrix in
+// each folder of $XDG_DATA_DIRS (/usr/local/share:/usr/share when unset)
+// that exists.
+void files_find_data_folders(const char* data_from_bin);
+
+// The folders searched: 0 is the game directory, then the data folders.
+int files_search_count();
+const char* files_search_folder(int index);
+
+// 1 when a regular file of that game file name stands in search folder
+// index (names matched as for the game directory).
+int file_exists_in(int index, const char* name);
+// Reads a game file from search folder index, as file_read_all does. path
+// (when given) receives the host path tried, for messages; reason why it
+// failed.
+int file_read_in(int index, const char* name, char* buf, size_t cap, size_t* length, char* path,
+                 size_t path_cap, char* reason = nullptr, size_t reason_cap = 0);
 
 // 1 when name is a safe relative name: no absolute path, no "..", no empty
 // part, only printable characters.

@@ -69,7 +69,7 @@ int speaker_log_lost = 0;
 char text_capture[text_capture_cap];
 unsigned text_capture_len = 0;
 char test_error[256];
-char test_problem[256];
+char test_problem[2 * file_path_max];
 
 // An output that could not be written: said at once, and the run fails.
 void output_failed(const char* what, const char* path, const char* reason)
@@ -551,7 +551,7 @@ void host_report_problem(const char* text)
         std::snprintf(test_problem, sizeof test_problem, "%s", text);
         return;
     }
-    char shown[1024];
+    char shown[2 * file_path_max];
     std::fprintf(stderr, "golvantrix: %s\n", text_for_terminal(text, shown, sizeof shown));
 }
 

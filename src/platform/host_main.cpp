@@ -14,6 +14,10 @@
 #ifndef GOLV_VERSION
 #define GOLV_VERSION "0.1.0"
 #endif
+// Where the installed course lies, seen from the program's folder.
+#ifndef GOLV_DATA_FROM_BIN
+#define GOLV_DATA_FROM_BIN "../share/golvantrix"
+#endif
 
 namespace {
 
@@ -22,8 +26,8 @@ const char usage_text[] =
     "                  [--state FILE] [--speaker-log FILE] [--audio FILE.wav] [--tick-limit N]\n"
     "                  [--scale N] [--fullscreen] [--mute] [--help] [--version]\n"
     "\n"
-    "  --dir DIR        game directory: courses, setup.zq, courses.zq, score.zq, saved games\n"
-    "                   (default: the current directory)\n"
+    "  --dir DIR        game directory: setup.zq, courses.zq, score.zq, saved games, courses\n"
+    "                   (default: $XDG_DATA_HOME/golvantrix, else ~/.local/share/golvantrix)\n"
     "  --headless       no window, no sound, no waiting; needs --keys\n"
     "  --keys FILE      keys from a key script (in a window: the script first, then the keyboard)\n"
     "  --record FILE    write every key the game receives as a key script\n"
@@ -42,7 +46,13 @@ const char usage_text[] =
     "\n"
     "exit status: 0 the game ended, 1 a file could not be written, no window could be opened\n"
     "or the game found no course, 2 bad arguments, key script or output path, 3 the key script\n"
-    "ran out while the game waited for a key, 4 the tick limit was reached\n";
+    "ran out while the game waited for a key, 4 the tick limit was reached\n"
+    "\n"
+    "A course is looked for in the game directory first, then in the course installed with\n"
+    "the game (" GOLV_DATA_FROM_BIN " from the program's folder, or game/ beside a built one)\n"
+    "and in golvantrix/ in each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share);\n"
+    "in each, as COURSE/COURSE.1 .. COURSE.18 or COURSE.1 .. COURSE.18. A course of your own\n"
+    "in the game directory wins over an installed one of its name.\n";
 
 int parse_count(const char* s, int64_t max, int64_t* out)
 {
@@ -271,8 +281,6 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
         std::snprintf(error, sizeof error, "the game directory '%s': %s", shown(options.dir), reason);
         return fail(error);
     }
-    // What killed writes left behind would stay for ever.
-    files_remove_stale_temps(static_cast<long long>(std::time(nullptr)));
     const KeyScript* keys = nullptr;
     if (options.keys_path) {
         static char text[keyscript_text_max];
@@ -333,6 +341,15 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
                 return fail(error);
         }
     }
+    // The player's own game directory when none is named; courses are then
+    // looked for there and in the folders of the installed game.
+    if (!options.dir && !files_use_default_game_dir(reason, sizeof reason)) {
+        std::fprintf(stderr, "golvantrix: no game directory: %s; --dir DIR names one\n", reason);
+        return 1;
+    }
+    files_find_data_folders(GOLV_DATA_FROM_BIN);
+    // What killed writes left behind would stay for ever.
+    files_remove_stale_temps(static_cast<long long>(std::time(nullptr)));
     int mode = options.headless ? host_mode_headless : host_mode_window;
     const WindowBackend* backend = mode == host_mode_window ? window : nullptr;
     if (!host_start(mode, &options, keys, backend, error, sizeof error)) {

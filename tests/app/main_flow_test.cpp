@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/main_flow.h"
 #include "course/hole_loader.h"
+#include "platform/files.h"
+#include "platform/test_host.h"
 #include "scene/hole_map.h"
 #include "scene/view_fixture.h"
 #include "shot/aim.h"
 #include "shot/clubs.h"
 #include "sound/tones.h"
+#include "support/support.h"
 
 namespace {
 
@@ -86,6 +90,37 @@ TEST(MainFlow, EighteenMissingHolesCannotBeAccessed)
     EXPECT_EQ(cell_glyph(80, 27, 15), glyph_index('n'));
     EXPECT_EQ(cell_glyph(80, 32, 15), glyph_index('h'));
     EXPECT_EQ(cell_glyph(80, 33, 15), glyph_blank); // the course name ends at the dot
+}
+
+TEST(MainFlow, ACourseThatCannotBePlayedIsExplained)
+{
+    // A course with one hole file that is read but damaged, and a course
+    // found nowhere: the message says what is wrong, or every folder searched.
+    std::string root = test_out_dir() + "/main_flow_courses";
+    std::string game_dir = root + "/game", data = root + "/data";
+    ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + game_dir + "/broken' '" + data + "'").c_str()), 0);
+    write_file(game_dir + "/broken/broken.4", std::string(100, 'x') + "\n");
+    ASSERT_EQ(files_set_game_dir(game_dir.c_str()), 1);
+    files_clear_data_folders();
+    ASSERT_EQ(files_add_data_folder(data.c_str()), 1);
+    const struct {
+        const char* hole;
+        std::string message;
+    } cases[] = {
+        {"broken.4", "unable to access the course 'broken': its hole file '" + game_dir +
+                         "/broken/broken.4' is damaged (line 1: line longer than 79 characters)"},
+        {"nosuch.4", "unable to access the course 'nosuch': no hole file of it could be read in '" + game_dir +
+                         "' (the game directory), '" + data + "' (each searched for 'nosuch/nosuch.N' and 'nosuch.N')"},
+    };
+    for (const auto& c : cases) {
+        fresh_view();
+        std::strcpy(game.current_hole_name, c.hole);
+        play_holes();
+        EXPECT_EQ(game.game_over, 1) << c.hole;
+        EXPECT_EQ(std::string(test_host_problem()), c.message);
+    }
+    files_clear_data_folders();
+    files_set_game_dir(".");
 }
 
 TEST(MainFlow, NineMissedSwingsAndTheHoleIsPickedUp)

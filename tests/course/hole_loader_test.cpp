@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "course/course_search.h"
 #include "course/hole_loader.h"
 #include "course/scramble.h"
 #include "display/video.h"
@@ -280,5 +281,64 @@ TEST_F(HoleLoader, LoadHoleLooksInTheCourseFolderThenTheGameDirectory)
     EXPECT_EQ(game.game_over, 1);
     EXPECT_EQ(hole_load_status.fault, hole_fault_open);
     EXPECT_EQ(game.ball.x, 77);
+    files_set_game_dir(".");
+}
+
+TEST_F(HoleLoader, ACourseComesWholeFromTheFirstFolderThatHoldsIt)
+{
+    // The player's game directory, then two read-only data folders. Each
+    // hole's tee tells where it was read from.
+    std::string root = test_out_dir() + "/hole_loader_search";
+    std::string game_dir = root + "/game", first = root + "/first", second = root + "/second";
+    ASSERT_EQ(std::system(("rm -rf '" + root + "' && mkdir -p '" + game_dir + "/Mine' '" + first + "/mine' '" + second +
+                           "/mine'")
+                              .c_str()),
+              0);
+    auto hole_at = [](const std::string& path, int tee_x) { write_file(path, scramble("b " + std::to_string(tee_x) + " 1\nh 2 2\n")); };
+    hole_at(second + "/mine/mine.4", 20);
+    hole_at(second + "/mine/mine.5", 21);
+    ASSERT_EQ(files_set_game_dir(game_dir.c_str()), 1);
+    files_clear_data_folders();
+    ASSERT_EQ(files_add_data_folder(first.c_str()), 1);
+    ASSERT_EQ(files_add_data_folder((second + "/").c_str()), 1);
+    EXPECT_EQ(files_add_data_folder(second.c_str()), 0); // searched once
+    EXPECT_EQ(files_add_data_folder("relative/folder"), 0);
+
+    struct Step {
+        const char* add;  // a hole file put in place before the step, relative to root
+        int tee_x;        // its tee
+        const char* load; // then loaded
+        int expect_x;     // -1: the hole cannot be read
+        int folder;       // the search folder that holds the course
+    } steps[] = {
+        {nullptr, 0, "mine.4", 20, 2},          // only the second folder has it
+        {"first/MINE.9", 10, "mine.4", -1, 1},  // the first now holds the course: nothing is mixed
+        {"first/mine/mine.4", 11, "mine.4", 11, 1},
+        {"game/mine.5", 1, "MINE.5", 1, 0},     // the player's own wins, beside its folder too
+        {nullptr, 0, "mine.4", -1, 0},
+        {"game/Mine/mine.4", 2, "mine.4", 2, 0},
+    };
+    for (const Step& s : steps) {
+        if (s.add)
+            hole_at(root + "/" + s.add, s.tee_x);
+        load_hole(s.load);
+        EXPECT_EQ(course_folder("mine"), s.folder) << s.load << " after " << (s.add ? s.add : "-");
+        if (s.expect_x < 0) {
+            EXPECT_EQ(game.game_over, 1) << s.load;
+            EXPECT_EQ(hole_load_status.fault, hole_fault_open);
+        } else {
+            EXPECT_EQ(game.game_over, 0) << s.load;
+            EXPECT_EQ(hole.tee.x, s.expect_x) << s.load << " after " << (s.add ? s.add : "-");
+        }
+    }
+    EXPECT_EQ(course_folder("nosuch"), -1);
+    EXPECT_EQ(course_folder("../game"), -1);
+
+    char places[1024];
+    EXPECT_EQ(std::string(course_search_places(places, sizeof places)),
+              "'" + game_dir + "' (the game directory), '" + first + "', '" + second + "'");
+    char small[24];
+    EXPECT_EQ(std::string(course_search_places(small, sizeof small)).size(), sizeof small - 1);
+    files_clear_data_folders();
     files_set_game_dir(".");
 }

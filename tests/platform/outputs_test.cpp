@@ -275,16 +275,19 @@ TEST(Outputs, HoleFilesThatAreNoFilesNeitherHoldUpNorFillTheGame)
         write_file(d + "/new.keys",
                    "Enter n 1 Enter Enter Enter Enter Enter Enter Enter Enter Enter Enter 1\n");
         std::string before = tree_listing(d + "/game/tessary");
-        std::string cmd = "cd '" + d +
-                          "' && timeout 60 '" GOLVANTRIX_GAME
-                          "' --headless --keys new.keys --dir game --state s.json 2>'" +
-                          root + "/stderr'";
+        // A copy of the game with no course beside it, and none in the system.
+        ASSERT_EQ(std::system(("mkdir -p '" + root + "/bin' && cp '" GOLVANTRIX_GAME "' '" + root + "/bin/'").c_str()),
+                  0);
+        std::string cmd = "cd '" + d + "' && XDG_DATA_DIRS='" + root + "/none' timeout 60 '" + root +
+                          "/bin/golvantrix' --headless --keys new.keys --dir game --state s.json 2>'" + root +
+                          "/stderr'";
         int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << kind;
         EXPECT_EQ(WEXITSTATUS(status), 1) << kind;
         EXPECT_EQ(read_file(root + "/stderr"),
                   "golvantrix: unable to access the course 'tessary': no hole file of it could be read in "
-                  "'game/tessary' or in the game directory 'game'\n")
+                  "'game' (the game directory), '" +
+                      root + "/share/golvantrix' (each searched for 'tessary/tessary.N' and 'tessary.N')\n")
             << kind;
         EXPECT_NE(read_file(d + "/s.json").find("\"ended\": \"game_over\""), std::string::npos) << kind;
         EXPECT_EQ(tree_listing(d + "/game/tessary"), before) << kind;

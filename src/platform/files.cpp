@@ -622,7 +622,9 @@ int files_add_data_folder(const char* dir)
 void files_find_data_folders(const char* data_from_bin)
 {
     files_clear_data_folders();
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    (void)data_from_bin; // a page's course comes in its data file
+#else
     char exe[file_path_max];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n > 0) {

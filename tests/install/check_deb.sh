@@ -6,7 +6,7 @@ set -eu
 build=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in cpack dpkg-deb dpkg-shlibdeps fakeroot lintian appstreamcli desktop-file-validate man; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate man; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (./run-tests installs it)"; exit 77; }
 done
 rm -rf "$work"

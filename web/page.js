@@ -131,6 +131,13 @@
     // The state summary: as the run ended, or as the game stands.
     state: function () { return Module.golv.state(); },
     stats: function () { return Module.golv.stats(); },
+    // The panel beside the picture (see web_host_pre.js); null until the
+    // game has started.
+    panel: function () { return running && Module.golv ? Module.golv.panel() : null; },
+    setVolume: function (v) {
+      window.golvantrix.options = Object.assign({}, window.golvantrix.options, {volume: v});
+      if (Module.golv) Module.golv.setVolume(v);
+    },
     audio: function () { return Module.golv.audio(); },
     readFile: function (name) { return Module.golv.readFile(name); },
     readFileBase64: function (name) { return Module.golv.readFileBase64(name); },

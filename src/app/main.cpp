@@ -2,6 +2,7 @@
 // page. The program's entry hands the host what it may take from the game:
 // the shown page and the state summary.
 #include "app/main_flow.h"
+#include "app/panel_summary.h"
 #include "app/state_summary.h"
 #include "display/shown_page.h"
 #include "platform/host_main.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-const HostGameLink game_link = {shown_page_image, decode_shown_page, shown_page_changed, game_state_json};
+const HostGameLink game_link = {shown_page_image, decode_shown_page, shown_page_changed,
+                                game_state_json,  game_panel_json,   game_window_title};
 
 } // namespace
 

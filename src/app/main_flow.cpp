@@ -6,6 +6,8 @@
 #include "core/game_state.h"
 #include "core/keys.h"
 #include "core/random.h"
+#include "core/screen.h"
+#include "course/course_card.h"
 #include "course/course_list.h"
 #include "course/course_search.h"
 #include "course/hole_loader.h"
@@ -126,6 +128,7 @@ int16_t every_player_holed()
 // board is shown.
 void end_of_game()
 {
+    game.hole_in_play = 0;
     update_leader_board("SCORE.ZQ");
     game.game_over = 1;
 }
@@ -187,6 +190,9 @@ void play_holes()
             }
             continue; // the name that worked is loaded once more
         }
+        load_course_card(game.current_hole_name);
+        game.hole_in_play = 1;
+        game.hole_numbers[game.current_hole] = hole_number_of(game.current_hole_name);
         play_hole();
         if (!game.game_over) {
             ++game.current_hole;
@@ -196,6 +202,7 @@ void play_holes()
                 end_of_game();
         }
     }
+    game.hole_in_play = 0;
 }
 
 int16_t check_display()
@@ -238,5 +245,6 @@ void game_main()
         choose_start_hole(game.current_hole_name);
     }
     play_holes();
+    game.screen = screen_busy; // nothing waits once the game has ended
     text_mode();
 }

@@ -60,6 +60,11 @@ struct GameState {
     int16_t pan_steps;
     float power_factor;
     int16_t meter_speed;
+    // For the hosts' view of the game; nothing the game decides reads them.
+    int16_t screen;                      // a ScreenKind: what waits for a key now
+    int16_t screen_value;                // the player count typed so far on its prompt
+    int16_t hole_in_play;                // a hole is loaded and being played
+    int8_t hole_numbers[holes_per_game]; // the number of the hole played at each index, 0 unknown
 };
 
 // Sound options held in sound_flags.

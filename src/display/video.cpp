@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/screen.h"
 #include "platform/host.h"
 
 VideoMemory video;
@@ -69,6 +71,8 @@ void text_mode()
 
 void wait_retrace()
 {
+    // A screen that waits for a key sets itself again before each read.
+    game.screen = screen_busy;
     host_wait_retrace();
 }
 

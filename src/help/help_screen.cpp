@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "core/game_state.h"
 #include "core/random.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
@@ -71,6 +73,7 @@ void show_help_screen()
     // Keys typed while the list was drawn do not close it; the closing key
     // is taken and has no other effect. The wait spreads the random values.
     host_discard_keys();
+    game.screen = screen_help;
     read_key_stepping_random();
 
     flip_pages();

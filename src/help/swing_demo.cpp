@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "core/keys.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
@@ -42,6 +43,7 @@ void caption(int row, const char* text, uint8_t colour)
 // through the demonstration as fast as the meter moves.
 void wait_for_space()
 {
+    game.screen = screen_demo;
     while (host_read_key() != key_space) {
     }
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "core/game_state.h"
 #include "core/random.h"
+#include "core/screen.h"
 #include "display/draw.h"
 #include "display/text.h"
 #include "display/video.h"
@@ -64,6 +66,14 @@ int restore_from_menu()
     return restore_game(name);
 }
 
+// The course by the sea, with the flag streaming fully to the right.
+void draw_still_landscape()
+{
+    wind_across = 1.0f;
+    wind.strength = 1.0f;
+    draw_landscape();
+}
+
 } // namespace
 
 void show_hint_screen()
@@ -77,6 +87,7 @@ void show_hint_screen()
     wait_ticks(hint_pause_ticks);
     draw_text(at(255, 30), "press any key", colour_hint);
     host_discard_keys();
+    game.screen = screen_hint;
     read_key_stepping_random();
 }
 
@@ -85,11 +96,7 @@ void run_opening_scene()
     clear_bounce_slots();
     clip_window = ClipWindow{0, screen_width, 0, screen_height};
     make_ball_tile();
-    // The flag streams fully to the right.
-    wind_across = 1.0f;
-    wind.strength = 1.0f;
-
-    draw_landscape();
+    draw_still_landscape();
 
     lone_note(first_note_divisor);
     wait_ticks(before_first_ball_ticks);
@@ -121,6 +128,7 @@ void start_menu()
 
     host_discard_keys();
     for (;;) {
+        game.screen = screen_start_menu;
         const uint16_t key = read_key_stepping_random();
         if (key == 'n' || key == 'N')
             break;
@@ -135,8 +143,14 @@ void start_menu()
 
 void opening_sequence()
 {
-    show_hint_screen();
-    run_opening_scene();
-    draw_title();
+    if (host_skip_opening()) {
+        clip_window = ClipWindow{0, screen_width, 0, screen_height};
+        draw_still_landscape();
+        draw_title_at_once();
+    } else {
+        show_hint_screen();
+        run_opening_scene();
+        draw_title();
+    }
     start_menu();
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 // The whole sequence; returns once the start menu has been answered: for a
-// new game, or with a saved game taken back (game.restored set).
+// new game, or with a saved game taken back (game.restored set). When the
+// player asked to start without the opening, the menu comes at once over the
+// still landscape and title.
 void opening_sequence();
 
 // The hint about the help screen and the demonstration; waits for a key.

@@ -68,13 +68,28 @@ void draw_blocks(const BlockLetter& letter, int x, int y, uint8_t colour)
 
 } // namespace
 
-void draw_title()
+namespace {
+
+void draw_letters(int16_t pause_ticks)
 {
     int x = 8 * title_byte;
     for (const BlockLetter& letter : letters) {
         draw_blocks(letter, x + shadow_offset, title_row + shadow_offset, colour_shadow);
         draw_blocks(letter, x, title_row, colour_face);
         x += block_width * letter_columns(letter) + letter_gap;
-        wait_ticks(ticks_per_letter);
+        if (pause_ticks)
+            wait_ticks(pause_ticks);
     }
+}
+
+} // namespace
+
+void draw_title()
+{
+    draw_letters(ticks_per_letter);
+}
+
+void draw_title_at_once()
+{
+    draw_letters(0);
 }

@@ -60,6 +60,7 @@ char state_path[file_path_max];
 char record_path[file_path_max];
 char speaker_log_path[file_path_max];
 char audio_path[file_path_max];
+char panel_path[file_path_max];
 FileWriter record_file;
 WavStream audio_stream; // the sound, written as the run goes
 
@@ -211,6 +212,17 @@ void write_state(int how)
         output_failed("the state file", state_path, reason);
 }
 
+void write_panel()
+{
+    static char json[16384];
+    char reason[file_reason_bytes] = "the panel does not fit";
+    unsigned n = 0;
+    if (game_link && game_link->panel_json)
+        n = game_link->panel_json(json, sizeof json);
+    if (n == 0 || !file_write_path(panel_path, json, n, reason, sizeof reason))
+        output_failed("the panel file", panel_path, reason);
+}
+
 int copy_path(char* out, size_t cap, const char* path, const char* what, char* error, unsigned error_cap)
 {
     size_t len = path ? std::strlen(path) : 0;
@@ -301,7 +313,8 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys, cons
                    error_cap) ||
         !copy_path(speaker_log_path, sizeof speaker_log_path, run.options.speaker_log_path, "the speaker log",
                    error, error_cap) ||
-        !copy_path(audio_path, sizeof audio_path, run.options.audio_path, "the audio file", error, error_cap))
+        !copy_path(audio_path, sizeof audio_path, run.options.audio_path, "the audio file", error, error_cap) ||
+        !copy_path(panel_path, sizeof panel_path, run.options.panel_path, "the panel file", error, error_cap))
         return 0;
     speaker_log_count = 0;
     speaker_log_lost = 0;
@@ -358,6 +371,8 @@ void host_end_run(int how)
     }
     if (state_path[0])
         write_state(how);
+    if (panel_path[0])
+        write_panel();
     finish_recording();
     int status = host_exit_status(how);
     write_speaker_files();
@@ -561,6 +576,11 @@ int32_t host_polls_per_retrace()
     // reading the status costs no virtual time, so the host is a fast machine.
     host_wait_retrace();
     return status_reads_per_retrace;
+}
+
+int host_skip_opening()
+{
+    return run.options.no_opening;
 }
 
 // ---- test_host.h ----

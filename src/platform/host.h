@@ -31,3 +31,5 @@ void host_report_problem(const char* text);
 // How many status reads the rest of a display period allows (for the speed
 // calibration); returns at the start of the next retrace, like the count.
 int32_t host_polls_per_retrace();
+// 1 when the player asked to start at the start menu, without the opening.
+int host_skip_opening();

@@ -31,11 +31,14 @@ struct HostOptions {
     const char* state_path;
     const char* speaker_log_path; // text log of the speaker's switchings
     const char* audio_path;       // the speaker's sound as a WAV file
+    const char* panel_path;       // the panel as it stands when the run ends
     int64_t tick_limit;           // 0: none
     int scale;                    // 0: choose
     int headless;
     int fullscreen;
     int mute;
+    int volume = 100; // the speaker's loudness in a window, 0..100
+    int no_opening;   // start at the start menu, without the opening
 };
 
 // What a windowed host supplies. Chosen once at start; the functions are plain
@@ -80,6 +83,13 @@ struct HostGameLink {
     // ended says ("game_over", "keys_exhausted", "tick_limit"). Returns its
     // length, or 0 when it does not fit.
     unsigned (*state_json)(const char* ended, int64_t ticks, char* out, unsigned cap);
+    // The panel beside the picture as JSON (zero-terminated): the screen that
+    // waits, its keys, the hole, the players. Returns its length, or 0 when it
+    // does not fit.
+    unsigned (*panel_json)(char* out, unsigned cap);
+    // The window's title in short (UTF-8, zero-terminated); its length, or 0
+    // when it does not fit.
+    unsigned (*window_title)(char* out, unsigned cap);
 };
 
 // The link the host uses from now on (it must outlive the run).

@@ -23,8 +23,9 @@ namespace {
 
 const char usage_text[] =
     "usage: golvantrix [--dir DIR] [--headless] [--keys FILE] [--record FILE] [--shots DIR]\n"
-    "                  [--state FILE] [--speaker-log FILE] [--audio FILE.wav] [--tick-limit N]\n"
-    "                  [--scale N] [--fullscreen] [--mute] [--help] [--version]\n"
+    "                  [--state FILE] [--panel FILE] [--speaker-log FILE] [--audio FILE.wav]\n"
+    "                  [--tick-limit N] [--scale N] [--fullscreen] [--mute] [--volume 0..100]\n"
+    "                  [--no-opening] [--help] [--version]\n"
     "\n"
     "  --dir DIR        game directory: setup.zq, courses.zq, score.zq, saved games, courses\n"
     "                   (default: $XDG_DATA_HOME/golvantrix, else ~/.local/share/golvantrix)\n"
@@ -33,6 +34,8 @@ const char usage_text[] =
     "  --record FILE    write every key the game receives as a key script\n"
     "  --shots DIR      folder for the pictures of 'shot' keys; headless runs also write final.png\n"
     "  --state FILE     write a JSON summary of the game when the run ends\n"
+    "  --panel FILE     write the panel (the screen, its keys, the hole, the scores) as JSON\n"
+    "                   when the run ends\n"
     "  --speaker-log FILE  write every start and stop of the speaker with its tick and divisor\n"
     "  --audio FILE.wav    write the speaker's sound as a mono 44.1 kHz 16-bit WAV file\n"
     "                   (both kept when the run ends, the sound written as it goes;\n"
@@ -41,6 +44,8 @@ const char usage_text[] =
     "  --scale N        window size: N times 640 by 480\n"
     "  --fullscreen     start in full screen (Alt+Enter switches)\n"
     "  --mute           no sound\n"
+    "  --volume N       the loudness of the sound in the window, 0 to 100 (default 100)\n"
+    "  --no-opening     start at the start menu, without the hint page and the opening\n"
     "  --help           this text\n"
     "  --version        the version\n"
     "\n"
@@ -207,6 +212,10 @@ int parse_command_line(int argc, char** argv, HostOptions* o, char* error, unsig
             ok = take(&o->speaker_log_path);
         else if (name == "--audio")
             ok = take(&o->audio_path);
+        else if (name == "--panel")
+            ok = take(&o->panel_path);
+        else if (name == "--no-opening")
+            ok = flag(&o->no_opening);
         else if (name == "--headless")
             ok = flag(&o->headless);
         else if (name == "--fullscreen")
@@ -227,6 +236,16 @@ int parse_command_line(int argc, char** argv, HostOptions* o, char* error, unsig
                 o->scale = static_cast<int>(v);
             else if (ok)
                 o->tick_limit = v;
+        } else if (name == "--volume") {
+            const char* text = nullptr;
+            ok = take(&text);
+            int64_t v = 0;
+            if (ok && !parse_count(text, 100, &v)) {
+                std::snprintf(error, cap, "--volume needs a whole number from 0 to 100, not '%s'", text);
+                ok = 0;
+            }
+            if (ok)
+                o->volume = static_cast<int>(v);
         } else if (name == "--help" || name == "-h") {
             int asked = 0;
             ok = flag(&asked);
@@ -307,6 +326,7 @@ int host_main(int argc, char** argv, void (*game)(), const HostGameLink* link, c
         {options.record_path, "the recording"},
         {options.speaker_log_path, "the speaker log"},
         {options.audio_path, "the audio file"},
+        {options.panel_path, "the panel file"},
     };
     for (const auto& out : outputs) {
         if (out.path && !check_output(out.path, out.what, options.keys_path, error, sizeof error))

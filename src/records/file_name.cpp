@@ -1,6 +1,8 @@
 #include "records/file_name.h"
 
+#include "core/game_state.h"
 #include "core/keys.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "platform/host.h"
 
@@ -35,6 +37,7 @@ int16_t enter_file_name(uint16_t page_offset, char* buffer, uint8_t colour)
         draw_text(page_offset, "             ", colour);
         if (length > 0)
             draw_text(page_offset, buffer, colour);
+        game.screen = screen_file_name;
         uint16_t key = host_read_key();
         if (key == key_enter)
             return length;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/game_state.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
@@ -154,5 +155,6 @@ void show_board(const GameRecordFile* board)
     draw_board(board);
     // The board waits without stepping the random generator.
     host_discard_keys();
+    game.screen = screen_board;
     host_read_key();
 }

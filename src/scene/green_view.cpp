@@ -2,6 +2,7 @@
 
 #include "core/fixed16.h"
 #include "core/game_state.h"
+#include "core/screen.h"
 #include "course/hole_loader.h"
 #include "course/hole_model.h"
 #include "display/text.h"
@@ -213,5 +214,7 @@ void paint_green_view()
 void draw_green_view()
 {
     paint_green_view();
+    // The map with the tracks is shown while the green is drawn behind it.
+    game.screen = screen_overhead;
     wait_any_key();
 }

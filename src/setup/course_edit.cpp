@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/files.h"
@@ -87,6 +89,7 @@ int add_course_entry(CourseList* list)
     for (int i = 0; i < add_label_chars; ++i)
         draw_glyph(static_cast<uint16_t>(entry + i), glyph_blank, 12);
     char name[course_name_bytes] = {};
+    game.screen = screen_course_name;
     edit_player_name(entry, name, 14);
     return name[0] != 0 && course_list_add(list, name);
 }

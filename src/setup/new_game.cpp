@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "core/keys.h"
 #include "core/random.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
@@ -49,16 +50,20 @@ int16_t enter_player_count()
     draw_text(at(15, 17), "enter the number of players", 11);
     draw_text(at(25, 17), "up to 10 may play", 10);
     host_discard_keys();
+    game.screen = screen_player_count;
     for (;;) {
+        game.screen_value = 0;
         uint16_t first = read_key_stepping_random();
         if (first < '1' || first > '9')
             continue;
         draw_digit(45, static_cast<uint8_t>(first - '0'));
+        game.screen_value = static_cast<int16_t>(first - '0');
         uint16_t key = read_key_stepping_random();
         if (key == key_enter)
             return static_cast<int16_t>(first - '0');
         if (key == '0' && first == '1') {
             draw_digit(46, 0);
+            game.screen_value = 10;
             if (read_key_stepping_random() == key_enter)
                 return 10;
             draw_digit(46, glyph_blank);
@@ -103,6 +108,7 @@ int16_t select_course(CourseList* list)
     draw_cursor(selection, removing);
     host_discard_keys();
     for (;;) {
+        game.screen = screen_course_list;
         uint16_t key = read_key_stepping_random();
         const int16_t count = list->count;
         int16_t next = selection;

@@ -6,6 +6,7 @@
 #include "core/game_state.h"
 #include "core/keys.h"
 #include "core/random.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/files.h"
@@ -93,6 +94,7 @@ void name_row(int16_t index, int16_t* row)
     PlayerRecord& player = game.players[index];
     mark_setup_row(0, 1);
     draw_name(player.name, 6);
+    game.screen = screen_player_name;
     uint16_t key = read_key_stepping_random();
     if (name_char(key)) {
         mark_setup_row(0, 1);
@@ -317,6 +319,7 @@ void choose_meter_speed(int16_t index, int16_t* row)
         mark_setup_row(1, 1);
         draw_meter_speed(v, 6);
         draw_rating(v);
+        game.screen = screen_meter_speed;
         uint16_t key = host_read_key();
         if (key == key_space) {
             v = in_cycle(v);
@@ -342,6 +345,7 @@ void choose_hook_level(int16_t index, int16_t* row)
         mark_setup_row(2, 1);
         draw_hook_level(v, 6);
         draw_rating(v);
+        game.screen = screen_hook_level;
         uint16_t key = host_read_key();
         if (key == key_space) {
             v = in_cycle(v);
@@ -366,6 +370,7 @@ int confirm_inputs(int16_t* answer, int16_t* row)
     for (;;) {
         mark_setup_row(3, 1);
         draw_text(answer_at, a ? "yes" : "no", 6);
+        game.screen = screen_confirm;
         uint16_t key = host_read_key();
         if (key == key_space) {
             a = static_cast<int16_t>(!a);

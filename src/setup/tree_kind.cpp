@@ -1,6 +1,7 @@
 #include "setup/tree_kind.h"
 
 #include "core/game_state.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
@@ -43,6 +44,7 @@ void choose_tree_kind()
 
     host_discard_keys();
     for (;;) {
+        game.screen = screen_tree_kind;
         uint16_t key = host_read_key();
         if (key == '1' || key == '2') {
             game.tree_kind = key == '1' ? 0 : 1;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/game_state.h"
 #include "core/keys.h"
+#include "core/screen.h"
 #include "display/video.h"
 #include "platform/host.h"
 #include "shot/aim.h"
@@ -51,6 +53,7 @@ SwingResult run_swing_meter()
     // The meter reads keys as they come: a discard or a random step here
     // would change what a tap typed ahead does.
     while (m.swing_active) {
+        game.screen = screen_swing;
         if (!host_key_waiting()) {
             meter_step();
         } else {
@@ -71,7 +74,10 @@ SwingResult run_swing_meter()
                 m.swing_active = 0;
             }
         }
-        wait_retrace();
+        // The meter still takes its taps over the retrace: the screen stays
+        // the swing's until the last one.
+        game.screen = m.swing_active ? screen_swing : screen_busy;
+        host_wait_retrace();
         draw_meter_arrow();
     }
     return SwingResult{m.missed, m.power_fraction, m.hook};

@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "core/keys.h"
 #include "core/random.h"
+#include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
 #include "platform/host.h"
@@ -103,6 +104,7 @@ void sound_setup_menu()
 
     int line = 0;
     for (;;) {
+        game.screen = screen_sound_menu;
         uint16_t key = wait_key();
         int next = line;
         if (key == key_space) {

@@ -2,6 +2,7 @@
 
 #include "core/fixed16.h"
 #include "core/game_state.h"
+#include "core/screen.h"
 #include "course/hole_model.h"
 #include "display/draw.h"
 #include "display/text.h"
@@ -66,7 +67,9 @@ void show_green_turn()
 void show_view_turn()
 {
     const int16_t shooter = game.last_shooter;
-    if (shooter >= 0 && shooter < max_players && game.players[shooter].strokes[game.current_hole] != 0)
+    const int map_shown =
+        shooter >= 0 && shooter < max_players && game.players[shooter].strokes[game.current_hole] != 0;
+    if (map_shown)
         show_hole_map();
     if (game.ball.x == previous_ball.x && game.ball.y == previous_ball.y) {
         // The ball has not moved since the last turn began: the view it was
@@ -85,10 +88,12 @@ void show_view_turn()
                 setup_camera();
             }
         }
+        game.screen = map_shown ? screen_overhead : screen_hole_preview;
         wait_any_key();
     } else {
         game.pan_steps = 0;
         draw_hole_view();
+        game.screen = map_shown ? screen_overhead : screen_hole_preview;
         wait_any_key();
     }
 }

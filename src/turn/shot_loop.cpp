@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "core/keys.h"
 #include "core/random.h"
+#include "core/screen.h"
 #include "course/hole_model.h"
 #include "display/text.h"
 #include "display/video.h"
@@ -253,6 +254,7 @@ void play_turn()
         host_discard_keys();
         if (!keep_going)
             return;
+        game.screen = overhead_shown ? screen_overhead : game.green_view ? screen_green : screen_turn;
         const uint16_t key = read_key_stepping_random();
         if (overhead_shown) {
             // Any key only closes the overhead view, Space and Esc too.
@@ -334,6 +336,7 @@ void show_all_scores()
     draw_text(300 * 80 + 25, "press any key to return to game", 14);
 
     host_discard_keys();
+    game.screen = screen_scores;
     read_key_stepping_random();
     flip_pages();
     draw_on_shown();

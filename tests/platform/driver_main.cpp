@@ -1,4 +1,5 @@
 // The host with the stand-in game, run as a program by the host tests.
+#include "app/panel_summary.h"
 #include "app/state_summary.h"
 #include "display/shown_page.h"
 #include "driver_game.h"
@@ -8,7 +9,8 @@
 #endif
 
 namespace {
-const HostGameLink link = {shown_page_image, decode_shown_page, shown_page_changed, game_state_json};
+const HostGameLink link = {shown_page_image,  decode_shown_page, shown_page_changed,
+                           game_state_json,   game_panel_json,   game_window_title};
 }
 
 int main(int argc, char** argv)

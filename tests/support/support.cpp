@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/panel_summary.h"
 #include "app/state_summary.h"
 #include "course/hole_model.h"
 #include "display/shown_page.h"
@@ -20,7 +21,7 @@ namespace {
 // The tests' programs hand the host the same link as the game's entry does,
 // so that shots and the state summary work in them too.
 const HostGameLink test_game_link = {shown_page_image, decode_shown_page, shown_page_changed,
-                                     game_state_json};
+                                     game_state_json,  game_panel_json,   game_window_title};
 struct LinkAtStart {
     LinkAtStart()
     {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check.h"
+#include "course/course_card.h"
 #include "course/hole_loader.h"
 #include "platform/files.h"
 #include "source.h"
@@ -56,6 +57,105 @@ std::string shown(const std::string& text)
     return out;
 }
 
+namespace {
+
+// The card of a course being built: the holes built now, over those of the
+// card already in the folder (so that rebuilding one hole keeps the others).
+struct BuiltCard {
+    std::string course;
+    CourseCard card;
+};
+
+BuiltCard* card_for(std::vector<BuiltCard>* cards, const std::string& course, const char* dir)
+{
+    for (BuiltCard& c : *cards)
+        if (c.course == course)
+            return &c;
+    cards->push_back(BuiltCard{course, {}});
+    BuiltCard* c = &cards->back();
+    std::string old, reason;
+    std::string path = std::string(dir) + "/" + course + ".card";
+    if (!read_host_file(path.c_str(), course_card_max, &old, &reason) ||
+        !parse_course_card(old.data(), old.size(), &c->card))
+        c->card = CourseCard{};
+    return c;
+}
+
+// A hole's name as the card holds it: printable, and short enough.
+int card_name_ok(const std::string& title)
+{
+    if (title.size() > static_cast<size_t>(card_name_chars))
+        return 0;
+    for (char ch : title)
+        if (ch < 0x20 || ch > 0x7E)
+            return 0;
+    return 1;
+}
+
+// Writes the cards; 0 done, 1 one could not be written, 2 one would have
+// been written over an input.
+int write_cards(const std::vector<BuiltCard>& cards, const char* dir, const std::vector<const char*>& sources)
+{
+    int status = 0;
+    for (const BuiltCard& c : cards) {
+        char text[course_card_max];
+        size_t n = course_card_text(&c.card, c.course.c_str(), text, sizeof text);
+        std::string path = std::string(dir) + "/" + c.course + ".card";
+        const char* input = nullptr;
+        for (const char* other : sources)
+            if (!input && file_same(path.c_str(), other))
+                input = other;
+        if (input) {
+            std::fprintf(stderr, "%s: cannot be written: it is the input '%s', which would be lost\n",
+                         shown(path).c_str(), shown(input).c_str());
+            status = 2;
+            continue;
+        }
+        char reason[file_reason_bytes] = "the card does not fit";
+        if (n == 0 || !file_write_path(path.c_str(), text, n, reason, sizeof reason)) {
+            std::fprintf(stderr, "%s: cannot be written: %s\n", shown(path).c_str(), reason);
+            status = status ? status : 1;
+            continue;
+        }
+        std::printf("%s.card: the course's card\n", c.course.c_str());
+    }
+    return status;
+}
+
+int is_card_path(const char* path)
+{
+    const size_t n = std::strlen(path);
+    return n > 5 && std::strcmp(path + n - 5, ".card") == 0;
+}
+
+// A course's card, as the game reads it: 0 when it can be used, else 1.
+int check_card(const char* path)
+{
+    std::string bytes, reason;
+    const std::string name = shown(path);
+    if (!read_host_file(path, course_card_max, &bytes, &reason)) {
+        std::printf("%s: cannot be read: %s (the game shows no par)\n", name.c_str(), reason.c_str());
+        return 1;
+    }
+    CourseCard card;
+    if (!parse_course_card(bytes.data(), bytes.size(), &card)) {
+        std::printf("%s: not a card the game can use (a line that is not 'NUMBER PAR YARDS NAME' with the "
+                    "hole 1..18, par 1..9, yards 0..9999 and a name of at most %d characters, or a hole "
+                    "twice): the game shows no par\n",
+                    name.c_str(), card_name_chars);
+        return 1;
+    }
+    int holes = 0, par = 0;
+    for (const CardHole& h : card.holes) {
+        holes += h.par != 0;
+        par += h.par;
+    }
+    std::printf("%s: ok, a card of %d hole%s, par %d\n", name.c_str(), holes, holes == 1 ? "" : "s", par);
+    return 0;
+}
+
+} // namespace
+
 int command_build(int argc, char** argv)
 {
     std::vector<const char*> sources;
@@ -77,6 +177,8 @@ int command_build(int argc, char** argv)
     }
     int status = 0;
     int refused = 0; // an output that is one of the inputs
+    std::vector<BuiltCard> cards;
+    cards.reserve(sources.size());
     for (const char* path : sources) {
         HoleSource hole_source;
         std::string errors;
@@ -91,6 +193,12 @@ int command_build(int argc, char** argv)
         if (check_hole_bytes(scrambled, &report, &summary)) {
             std::fprintf(stderr, "%s: the built hole has problems (lines of the built file):\n%s",
                          shown(path).c_str(), report.c_str());
+            status = 1;
+            continue;
+        }
+        if (!card_name_ok(hole_source.title)) {
+            std::fprintf(stderr, "%s: the name '%s' does not fit the course's card (%d printable characters)\n",
+                         shown(path).c_str(), shown(hole_source.title).c_str(), card_name_chars);
             status = 1;
             continue;
         }
@@ -113,7 +221,21 @@ int command_build(int argc, char** argv)
         }
         std::printf("%s: par %d, %d yards, %d polygons (%d slots), %d trees\n", name.c_str(), hole_source.par,
                     summary.yards, summary.polygons, summary.slots, summary.trees);
+        // A hole without a par is left off the card: the game shows none.
+        CardHole& h = card_for(&cards, hole_source.course, dir)->card.holes[hole_source.number - 1];
+        h = CardHole{};
+        if (hole_source.par >= card_par_min && hole_source.par <= card_par_max &&
+            summary.yards >= 0 && summary.yards <= card_yards_max) {
+            h.par = static_cast<int8_t>(hole_source.par);
+            h.yards = static_cast<int16_t>(summary.yards);
+            std::memcpy(h.name, hole_source.title.c_str(), hole_source.title.size() + 1);
+        }
     }
+    const int cards_status = write_cards(cards, dir, sources);
+    if (cards_status == 2)
+        refused = 1;
+    else if (cards_status)
+        status = 1;
     return refused ? 2 : status;
 }
 
@@ -148,6 +270,10 @@ int command_check(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         std::string bytes, reason;
         std::string name = shown(argv[i]);
+        if (is_card_path(argv[i])) {
+            status |= check_card(argv[i]);
+            continue;
+        }
         if (!read_hole_file(argv[i], &bytes, &reason)) {
             std::printf("%s: cannot be read: %s\n", name.c_str(), reason.c_str());
             status = 1;

@@ -26,6 +26,7 @@ int golv_js_files_changed();
 void golv_js_save_files(); // into the browser's storage; the game waits
 void golv_js_run_ended();
 double golv_js_tick_limit(); // for a key script: 0 none
+int golv_js_no_opening();     // the page asks to start at the start menu
 }
 
 namespace {
@@ -63,6 +64,7 @@ Page page = {};
 uint32_t frame[shown_width * shown_height];
 char state_text[65536];
 char stats_text[512];
+char panel_text[16384];
 char key_name[64];
 char key_code[64];
 
@@ -231,6 +233,8 @@ int web_main(void (*game)(), const HostGameLink* link)
         options.headless = 1;
         options.mute = 1;
         options.tick_limit = static_cast<int64_t>(golv_js_tick_limit());
+    } else {
+        options.no_opening = golv_js_no_opening();
     }
     int mode = page.scripted ? host_mode_headless : host_mode_window;
     if (!host_start(mode, &options, page.scripted ? &script : nullptr, &page_backend, error, sizeof error)) {
@@ -282,6 +286,17 @@ EMSCRIPTEN_KEEPALIVE const char* golv_web_state()
     if (link && link->state_json)
         link->state_json("running", host_now_units() / units_per_tick, state_text, sizeof state_text);
     return state_text;
+}
+
+// The panel beside the picture as JSON, as it stands ("" before the game
+// has started).
+EMSCRIPTEN_KEEPALIVE const char* golv_web_panel()
+{
+    const HostGameLink* link = host_game_link();
+    panel_text[0] = 0;
+    if (link && link->panel_json && !link->panel_json(panel_text, sizeof panel_text))
+        panel_text[0] = 0;
+    return panel_text;
 }
 
 // What the ticks have cost so far, and whether the game waits for a key, as

@@ -35,6 +35,9 @@ mergeInto(LibraryManager.library, {
   golv_js_tick_limit: function () {
     return GolvPage.tickLimit();
   },
+  golv_js_no_opening: function () {
+    return GolvPage.noOpening() ? 1 : 0;
+  },
   golv_js_run_ended: function () {
     GolvPage.runEnded();
   },

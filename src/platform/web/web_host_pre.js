@@ -3,6 +3,24 @@
 // page and its tests may ask of the game. The wasm side calls it through
 // web_host.js; the page (web/page.js) supplies the canvas, the text screen
 // and the key script, and is told when the run has ended.
+//
+// What the page may hand the game, through window.golvantrix (or
+// Module.golvOptions), before the game starts:
+//   golvantrix.options = {volume: 80, noOpening: true}
+//     volume     the speaker's loudness, 0..100 (100, the default, is the
+//                desktop window's loudness)
+//     noOpening  start at the start menu without the hint page and the
+//                opening (a person's game only; a key script always plays
+//                from the start, as on the desktop)
+// and at any time:
+//   golvantrix.setVolume(v)   the loudness from now on, 0..100
+//   golvantrix.panel()        the panel beside the picture, parsed (null until
+//                             the game has started): {screen, keys, text, pad,
+//                             hole, turn_player, players, title}; pad maps a
+//                             gamepad button (a b x y lb rb lt rt back start
+//                             up down left right) to key-script tokens, one or
+//                             a few separated by spaces, sent in order. Cheap
+//                             enough for every animation frame.
 
 var GolvPage = {
   scripted: false,   // a key script plays (as fast as it can, in a fresh directory)
@@ -129,6 +147,7 @@ var GolvPage = {
   },
 
   open: function () {
+    if (GolvPage.options().volume !== undefined) GolvPage.setVolume(GolvPage.options().volume);
     var canvas = Module['canvas'];
     GolvPage.context = canvas.getContext('2d', {alpha: false});
     if (Module['onGolvStarted']) Module['onGolvStarted']({scripted: GolvPage.scripted, stored: GolvPage.stored});
@@ -176,6 +195,25 @@ var GolvPage = {
   tickLimit: function () {
     var limit = Number(Module['golvTickLimit']) || 0;
     return GolvPage.scripted && limit > 0 ? limit : 0;
+  },
+
+  // The page's options ({volume, noOpening}), read when the game starts.
+  options: function () {
+    var given = (typeof window !== 'undefined' && window.golvantrix && window.golvantrix.options) ||
+                Module['golvOptions'] || {};
+    return typeof given === 'object' ? given : {};
+  },
+  // The speaker's loudness, 0..1 of the desktop window's.
+  volume: 1,
+  setVolume: function (v) {
+    v = Number(v);
+    if (!isFinite(v)) return;
+    GolvPage.volume = Math.max(0, Math.min(100, v)) / 100;
+    var a = GolvPage.audio;
+    if (a && GolvPage.divisor) a.gain.gain.setTargetAtTime(0.12 * GolvPage.volume, a.context.currentTime, 0.0005);
+  },
+  noOpening: function () {
+    return !GolvPage.scripted && !!GolvPage.options().noOpening;
   },
 
   // The speaker: a square wave of 1193182 / divisor Hz. The sound follows the
@@ -226,7 +264,7 @@ var GolvPage = {
       }
       at = Math.max(at, now);
     }
-    var volume = 0.12; // a speaker, not an alarm
+    var volume = 0.12 * GolvPage.volume; // a speaker, not an alarm
     var smooth = 0.0005; // about 2 ms to start or stop: no clicks
     if (frequency > 0 && frequency < 20000) {
       a.tone.frequency.setValueAtTime(frequency, at);
@@ -322,6 +360,22 @@ Module['golv'] = {
            UTF8ToString(Module['_golv_web_state']());
   },
   stats: function () { return JSON.parse(UTF8ToString(Module['_golv_web_stats']())); },
+  // The panel, parsed again only when its text changed.
+  panel: (function () {
+    var text = null;
+    var parsed = null;
+    return function () {
+      if (!GolvPage.context) return null;
+      var now = UTF8ToString(Module['_golv_web_panel']());
+      if (!now) return null;
+      if (now !== text) {
+        text = now;
+        parsed = JSON.parse(now);
+      }
+      return parsed;
+    };
+  })(),
+  setVolume: function (v) { GolvPage.setVolume(v); },
   readFile: function (name) {
     var path = '/game/' + name;
     return FS.analyzePath(path).exists ? FS.readFile(path, {encoding: 'utf8'}) : null;

@@ -333,6 +333,11 @@ int keyscript_parse(const char* text, size_t length, const char* label, KeyScrip
     return 1;
 }
 
+int keyscript_token_key(const char* token, uint16_t* key)
+{
+    return key_of_token(token, key);
+}
+
 void keyscript_key_token(uint16_t key, char* out, size_t cap)
 {
     for (const NamedKey& k : named_keys) {

@@ -52,6 +52,9 @@ struct KeyScript {
 int keyscript_parse(const char* text, size_t length, const char* label, KeyScript* out, char* error,
                     size_t error_cap);
 
+// The key code of one key token ("a", "Enter", "PgUp"); 1 when it is one.
+int keyscript_token_key(const char* token, uint16_t* key);
+
 // The token that names a key code in a script ("a", "Enter", "key 35").
 void keyscript_key_token(uint16_t key, char* out, size_t cap);
 

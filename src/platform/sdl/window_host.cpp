@@ -12,6 +12,7 @@
 
 #include "core/keys.h"
 #include "platform/host_control.h"
+#include "platform/pad_map.h"
 #include "platform/palette.h"
 #include "platform/sdl/window_internal.h"
 
@@ -23,10 +24,14 @@ constexpr int64_t units_per_second = 70 * units_per_tick;
 constexpr int64_t max_lag_ns = 100000000; // a slow moment is forgotten after this
 constexpr int audio_rate = 48000;
 constexpr double speaker_clock = 1193182.0;
-constexpr double volume = 0.12;  // of full scale: a speaker, not an alarm
+constexpr double full_volume = 0.12; // of full scale: a speaker, not an alarm
 constexpr int ramp_samples = 96; // 2 ms fade at each start and stop
 constexpr int event_ring = 1024;
 constexpr int settle_ticks = 35;
+constexpr int max_pads = 8;
+constexpr int axis_down = 20000; // a trigger or the stick counts as pressed past this...
+constexpr int axis_up = 12000;   // ...and as let go below this
+constexpr unsigned title_bytes = 256;
 
 struct SpeakerEvent {
     int64_t units;
@@ -48,6 +53,39 @@ struct Window {
 };
 
 Window win = {};
+double volume = full_volume;
+char window_title[title_bytes];
+
+// Gamepads: the buttons by the names the game's panel maps to keys. The left
+// stick stands in for the d-pad.
+enum PadButton {
+    pad_a,
+    pad_b,
+    pad_x,
+    pad_y,
+    pad_lb,
+    pad_rb,
+    pad_lt,
+    pad_rt,
+    pad_back,
+    pad_start,
+    pad_up,
+    pad_down,
+    pad_left,
+    pad_right,
+    pad_buttons
+};
+const char* const pad_names[pad_buttons] = {"a",  "b",    "x",     "y",  "lb",   "rb",   "lt",
+                                            "rt", "back", "start", "up", "down", "left", "right"};
+
+struct Pad {
+    SDL_GameController* controller;
+    SDL_JoystickID id;
+    uint8_t down[pad_buttons];
+    PadEscGuard esc[pad_buttons];
+};
+
+Pad pads[max_pads];
 
 // Sound: the game thread appends speaker events, the audio thread plays them
 // at their virtual times, never ahead of the game's clock.
@@ -155,7 +193,136 @@ void toggle_fullscreen()
     win.settling = settle_ticks;
 }
 
-void take_events()
+Pad* pad_with_id(SDL_JoystickID id)
+{
+    for (Pad& p : pads)
+        if (p.controller && p.id == id)
+            return &p;
+    return nullptr;
+}
+
+// A controller plugged in (or there when the window opened).
+void pad_added(int device_index)
+{
+    if (!SDL_IsGameController(device_index))
+        return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+    if (pad_with_id(id))
+        return;
+    for (Pad& p : pads) {
+        if (p.controller)
+            continue;
+        p = Pad{};
+        p.controller = SDL_GameControllerOpen(device_index);
+        if (!p.controller)
+            return;
+        p.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p.controller));
+        for (PadEscGuard& g : p.esc)
+            pad_esc_reset(&g);
+        return;
+    }
+}
+
+void pad_removed(SDL_JoystickID id)
+{
+    Pad* p = pad_with_id(id);
+    if (!p)
+        return;
+    SDL_GameControllerClose(p->controller);
+    *p = Pad{};
+}
+
+void close_pads()
+{
+    for (Pad& p : pads) {
+        if (p.controller)
+            SDL_GameControllerClose(p.controller);
+        p = Pad{};
+    }
+}
+
+// A button went down or up: down, the keys the screen that waits maps it
+// to; Esc only through its guard.
+void pad_button(Pad* p, int button, int down, int64_t now_units)
+{
+    if (button < 0 || button >= pad_buttons || p->down[button] == down)
+        return;
+    p->down[button] = static_cast<uint8_t>(down);
+    if (!down) {
+        pad_esc_release(&p->esc[button]);
+        return;
+    }
+    static char panel[16384];
+    const HostGameLink* link = host_game_link();
+    if (!link || !link->panel_json || !link->panel_json(panel, sizeof panel))
+        return;
+    uint16_t keys[pad_tokens_max_keys];
+    const int n = pad_button_keys(panel, pad_names[button], keys, pad_tokens_max_keys);
+    if (n == 1 && keys[0] == key_esc) {
+        if (pad_esc_press(&p->esc[button], now_units))
+            host_live_key(key_esc);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        host_live_key(keys[i]);
+}
+
+int pad_button_of(Uint8 b)
+{
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return pad_a;
+    case SDL_CONTROLLER_BUTTON_B: return pad_b;
+    case SDL_CONTROLLER_BUTTON_X: return pad_x;
+    case SDL_CONTROLLER_BUTTON_Y: return pad_y;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return pad_lb;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return pad_rb;
+    case SDL_CONTROLLER_BUTTON_BACK: return pad_back;
+    case SDL_CONTROLLER_BUTTON_START: return pad_start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return pad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return pad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return pad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return pad_right;
+    default: return -1;
+    }
+}
+
+// A trigger, or one way of the stick, as a button: pressed past axis_down,
+// let go below axis_up.
+void pad_axis_button(Pad* p, int button, int value, int64_t now_units)
+{
+    if (value > axis_down)
+        pad_button(p, button, 1, now_units);
+    else if (value < axis_up)
+        pad_button(p, button, 0, now_units);
+}
+
+void pad_axis(Pad* p, Uint8 axis, int value, int64_t now_units)
+{
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: pad_axis_button(p, pad_lt, value, now_units); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: pad_axis_button(p, pad_rt, value, now_units); break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        pad_axis_button(p, pad_right, value, now_units);
+        pad_axis_button(p, pad_left, -value, now_units);
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        pad_axis_button(p, pad_down, value, now_units);
+        pad_axis_button(p, pad_up, -value, now_units);
+        break;
+    default: break;
+    }
+}
+
+// Esc held long enough on any pad.
+void pad_holds(int64_t now_units)
+{
+    for (Pad& p : pads)
+        for (int b = 0; p.controller && b < pad_buttons; ++b)
+            if (p.down[b] && pad_esc_held(&p.esc[b], now_units))
+                host_live_key(key_esc);
+}
+
+void take_events(int64_t now_units)
 {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -167,9 +334,41 @@ void take_events()
             toggle_fullscreen();
             continue;
         }
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            pad_added(e.cdevice.which);
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            pad_removed(e.cdevice.which);
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
+            if (Pad* p = pad_with_id(e.cbutton.which))
+                pad_button(p, pad_button_of(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, now_units);
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERAXISMOTION) {
+            if (Pad* p = pad_with_id(e.caxis.which))
+                pad_axis(p, e.caxis.axis, e.caxis.value, now_units);
+            continue;
+        }
         int key = window_map_key(&e, &win.keys);
         if (key > 0)
             host_live_key(static_cast<uint16_t>(key));
+    }
+    pad_holds(now_units);
+}
+
+// The title follows the game: the hole, its par, whose turn it is.
+void update_title()
+{
+    const HostGameLink* link = host_game_link();
+    char title[title_bytes];
+    if (!link || !link->window_title || !link->window_title(title, sizeof title))
+        std::snprintf(title, sizeof title, "golvantrix");
+    if (std::strcmp(title, window_title) != 0) {
+        std::memcpy(window_title, title, sizeof title);
+        SDL_SetWindowTitle(win.window, window_title);
     }
 }
 
@@ -310,6 +509,12 @@ int open_window(const HostOptions* o, char* error, unsigned cap)
     if (win.fullscreen)
         SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    std::snprintf(window_title, sizeof window_title, "golvantrix");
+    // Gamepads are a help, not a need: the game plays on without them.
+    saved = quiet_stderr();
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    restore_stderr(saved);
+    volume = full_volume * (o->volume < 0 ? 0 : o->volume > 100 ? 100 : o->volume) / 100.0;
 
     if (!o->mute) {
         SDL_AudioSpec want{};
@@ -346,7 +551,8 @@ void service(int64_t now_units)
     if (!win.window)
         return;
     tell_game_clock(now_units);
-    take_events();
+    take_events(now_units);
+    update_title();
     if (page_changed() || win.dirty || win.settling > 0) {
         win.dirty = 0;
         win.settling -= win.settling > 0;
@@ -453,6 +659,7 @@ void text_mode()
 
 void close_all()
 {
+    close_pads();
     if (win.audio)
         SDL_CloseAudioDevice(win.audio);
     win.audio = 0;

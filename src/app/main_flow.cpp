@@ -245,6 +245,7 @@ void game_main()
         choose_start_hole(game.current_hole_name);
     }
     play_holes();
+    game.hole_in_play = 0;
     game.screen = screen_busy; // nothing waits once the game has ended
     text_mode();
 }

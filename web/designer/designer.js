@@ -846,18 +846,17 @@
     return {course, holes};
   }
 
-  // The course's card: each hole's number, par, yards and name, and the
-  // totals, as plain text.
+  // The course's card as the course tool writes it and the game reads it:
+  // a line for each hole with its number, par, yards and name (at most 24
+  // printable characters, or the game takes no card at all).
   function card(course, holes) {
-    const rows = [`${course}`, '', 'hole  par  yards  name'];
-    let par = 0;
-    let yards = 0;
+    const rows = [`# the card of the course ${course}: hole, par, yards from the tee to the pin, name`];
     for (const h of holes) {
-      rows.push(`${String(h.result.hole).padStart(4)}  ${String(h.result.par).padStart(3)}  ${String(h.result.yards).padStart(5)}  ${h.result.name}`);
-      par += h.result.par;
-      yards += h.result.yards;
+      // A hole without a par is left off, as the course tool does.
+      if (!(h.result.par >= 1 && h.result.par <= 9 && h.result.yards >= 0 && h.result.yards <= 9999)) continue;
+      const name = String(h.result.name).replace(/[^\x20-\x7e]/g, '?').slice(0, 24).trim();
+      rows.push(`${h.result.hole} ${h.result.par} ${h.result.yards} ${name}`.trim());
     }
-    rows.push(`total ${String(par).padStart(3)}  ${String(yards).padStart(5)}`);
     return rows.join('\n') + '\n';
   }
 

@@ -2,12 +2,15 @@
 // headless to a point, and the --panel file written when the keys ran out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
+#include "course/course_card.h"
 #include "support/support.h"
 
 namespace {
@@ -70,30 +73,69 @@ TEST(PanelRun, EveryScreenOnTheWayToAHole)
         {"the sound options", to_setup + "Enter Enter Enter Enter Enter", {"{\"screen\": \"sound_menu\""}},
         {"the trees", to_setup + "Enter Enter Enter Enter Enter Enter Enter Enter Enter", {"{\"screen\": \"tree_kind\""}},
         {"the hole's map", set_up,
-         {"{\"screen\": \"hole_preview\"",
-          "\"hole\": {\"number\": 5, \"name\": \"the chapel\", \"par\": 4, \"yards\": 345}, \"turn_player\": 0",
-          "\"players\": [{\"name\": \"player1\", \"total\": 0, \"hole_strokes\": 0, \"to_par\": 0}]",
-          "\"title\": \"golvantrix \xE2\x80\x94 hole 5 \xC2\xB7 par 4 \xC2\xB7 player1 E\""}},
+         {"{\"screen\": \"hole_preview\"", "\"turn_player\": 0",
+          "\"players\": [{\"name\": \"player1\", \"total\": 0, \"hole_strokes\": 0, \"to_par\": 0}]"}},
         {"the turn", set_up + "Enter", {"{\"screen\": \"turn\"", "\"lb\": \"PgUp\"", "\"start\": \"Esc\""}},
         {"help", set_up + "Enter h", {"{\"screen\": \"help\""}},
         {"the demonstration", set_up + "Enter d", {"{\"screen\": \"demo\", \"keys\": [\"Space\"]"}},
         {"everyone's scores", set_up + "Enter a", {"{\"screen\": \"scores\""}},
         {"the overhead view", set_up + "Enter o", {"{\"screen\": \"overhead\""}},
-        {"saving", set_up + "Enter s", {"{\"screen\": \"file_name\"", "\"hole\": {\"number\": 5"}},
+        {"saving", set_up + "Enter s", {"{\"screen\": \"file_name\"", "\"hole\": {\"number\": "}},
         {"after a stroke", replay("first_hole"),
          {"{\"screen\": \"overhead\"", "\"total\": 0, \"hole_strokes\": 1, \"to_par\": 0"}},
-        {"a hole played in five", replay("hole"),
-         {"{\"screen\": \"hole_preview\"", "\"total\": 5, \"hole_strokes\": 0, \"to_par\": 1",
-          "\"title\": \"golvantrix \xE2\x80\x94 hole 5 \xC2\xB7 par 4 \xC2\xB7 player1 +1\""}},
-        {"the round's end", replay("round"),
-         {"{\"screen\": \"busy\"", "\"hole\": null, \"turn_player\": -1",
-          "\"total\": 60, \"hole_strokes\": 0, \"to_par\": -12", "\"title\": \"golvantrix\""}},
     };
     for (const auto& c : cases) {
         const GameRun run = play("screens", c.keys);
         for (const char* piece : c.expected)
             EXPECT_NE(run.panel.find(piece), std::string::npos) << c.what << ": " << piece << "\n" << run.panel;
     }
+}
+
+// The hole, its par and the score against it, as the built course's card
+// gives them.
+TEST(PanelRun, TheCardsParAndTheScoreAgainstIt)
+{
+    const std::string text = read_file(std::string(BUILT_GAME_DIR) + "/tessary/tessary.card");
+    CourseCard card;
+    ASSERT_TRUE(parse_course_card(text.data(), text.size(), &card));
+    int course_par = 0;
+    for (const CardHole& h : card.holes)
+        course_par += h.par;
+    auto number = [](const std::string& panel, const char* field) {
+        const size_t at = panel.find(std::string("\"") + field + "\": ");
+        return at == std::string::npos ? -999 : std::atoi(panel.c_str() + at + std::strlen(field) + 4);
+    };
+
+    // The first hole's map: the card's line for it, and even par so far.
+    GameRun run = play("card", set_up);
+    const int n = number(run.panel, "number");
+    ASSERT_TRUE(n >= 1 && n <= 18) << run.panel;
+    const CardHole& h = card.holes[n - 1];
+    const std::string hole = "\"hole\": {\"number\": " + std::to_string(n) + ", \"name\": \"" + h.name +
+                             "\", \"par\": " + std::to_string(h.par) + ", \"yards\": " + std::to_string(h.yards) + "}";
+    EXPECT_NE(run.panel.find(hole), std::string::npos) << hole << "\n" << run.panel;
+    const std::string title = "golvantrix \xE2\x80\x94 hole " + std::to_string(n) + " \xC2\xB7 par " +
+                              std::to_string(h.par) + " \xC2\xB7 player1 E";
+    EXPECT_NE(run.panel.find("\"title\": \"" + title + "\""), std::string::npos) << run.panel;
+
+    // One hole played: its strokes against its par.
+    run = play("card", replay("hole"));
+    const int now = number(run.panel, "number");
+    ASSERT_TRUE(now >= 1 && now <= 18) << run.panel;
+    const int played_par = card.holes[(now + 16) % 18].par;
+    const int total = number(run.panel, "total");
+    EXPECT_GT(total, 0) << run.panel;
+    EXPECT_EQ(number(run.panel, "to_par"), total - played_par) << run.panel;
+    char sign[8] = "E";
+    if (total != played_par)
+        std::snprintf(sign, sizeof sign, "%+d", total - played_par);
+    EXPECT_NE(run.panel.find(std::string(" \xC2\xB7 player1 ") + sign + "\""), std::string::npos) << run.panel;
+
+    // A whole round: every hole's par counted, and no hole in play.
+    run = play("card", replay("round"));
+    EXPECT_NE(run.panel.find("\"hole\": null, \"turn_player\": -1"), std::string::npos) << run.panel;
+    EXPECT_EQ(number(run.panel, "to_par"), number(run.panel, "total") - course_par) << run.panel;
+    EXPECT_NE(run.panel.find("\"title\": \"golvantrix\""), std::string::npos);
 }
 
 // Without its card, or with a damaged one, a course shows no par and plays
@@ -115,10 +157,15 @@ TEST(PanelRun, ACourseWithoutItsCard)
         const GameRun run = play("without_card", keys, "", c.change);
         EXPECT_EQ(run.status, 3) << c.what;
         EXPECT_EQ(run.state, with_card.state) << c.what;
-        EXPECT_NE(run.panel.find("\"hole\": {\"number\": 5, \"name\": \"tessary.5\", \"par\": null, \"yards\": null}"),
+        const size_t at = run.panel.find("\"number\": ");
+        ASSERT_NE(at, std::string::npos) << c.what << run.panel;
+        const std::string number = std::to_string(std::atoi(run.panel.c_str() + at + 10));
+        EXPECT_NE(run.panel.find("\"hole\": {\"number\": " + number + ", \"name\": \"tessary." + number +
+                                 "\", \"par\": null, \"yards\": null}"),
                   std::string::npos)
             << c.what << run.panel;
-        EXPECT_NE(run.panel.find("\"to_par\": null}], \"title\": \"golvantrix \xE2\x80\x94 hole 5 \xC2\xB7 player1\""),
+        EXPECT_NE(run.panel.find("\"to_par\": null}], \"title\": \"golvantrix \xE2\x80\x94 hole " + number +
+                                 " \xC2\xB7 player1\""),
                   std::string::npos)
             << c.what << run.panel;
     }

@@ -55,6 +55,10 @@ TEST(CommandLine, OptionsAndMistakes)
         {{"--tick-limit", "0"}, 0, "--tick-limit needs a whole number from 1 to 1000000000000, not '0'"},
         {{"--scale", "x"}, 0, "--scale needs a whole number from 1 to 16, not 'x'"},
         {{"--mute=1"}, 0, "--mute takes no value"},
+        {{"--volume", "0", "--no-opening", "--panel", "p"}, 1, ""},
+        {{"--volume=101"}, 0, "--volume needs a whole number from 0 to 100, not '101'"},
+        {{"--volume", "-1"}, 0, "--volume needs a whole number from 0 to 100, not '-1'"},
+        {{"--no-opening=yes"}, 0, "--no-opening takes no value"},
         {{"game.sav"}, 0, "unexpected argument 'game.sav' (the game takes no files)"},
     };
     for (const auto& c : cases) {
@@ -78,6 +82,18 @@ TEST(CommandLine, OptionsAndMistakes)
             EXPECT_TRUE(o.headless && o.mute && o.fullscreen);
         }
     }
+    // The window's and the page's options, and their defaults.
+    char a0[] = "golvantrix", a1[] = "--volume", a2[] = "40", a3[] = "--no-opening", a4[] = "--panel", a5[] = "p";
+    char* argv[] = {a0, a1, a2, a3, a4, a5};
+    HostOptions o;
+    char error[256] = "";
+    ASSERT_EQ(parse_command_line(6, argv, &o, error, sizeof error), 1) << error;
+    EXPECT_EQ(o.volume, 40);
+    EXPECT_EQ(o.no_opening, 1);
+    EXPECT_STREQ(o.panel_path, "p");
+    ASSERT_EQ(parse_command_line(1, argv, &o, error, sizeof error), 1);
+    EXPECT_EQ(o.volume, 100);
+    EXPECT_EQ(o.no_opening, 0);
 }
 
 TEST(Program, ExitStatusesAndMessages)

@@ -1,5 +1,7 @@
-// golvantrix in a web page: the module's settings, the keyboard, and what a
-// test may ask of the running game (window.golvantrix).
+// golvantrix in a web page: the module's settings, the keyboard, the layout
+// around the picture, the frame loop that feeds the panel and the other ways
+// to play (input.js, panel.js), the offline worker, and what a test may ask
+// of the running game (window.golvantrix).
 (function () {
   'use strict';
   var canvas = document.getElementById('screen');
@@ -25,7 +27,13 @@
     script = null;
   }
 
+  // The page's own settings go to the game as it starts; a key script plays
+  // as the desktop's headless run does, with the opening and no sound.
+  var options = script === null ? GolvPanel.settings() : {volume: 0, noOpening: false};
+
   var running = false;
+  var touched = false; // a person has given the game a key
+  var offerWaiting = function () {}; // a newer build, once the game runs
   var ended = false;
   var resolveEnded;
   var endedPromise = new Promise(function (resolve) { resolveEnded = resolve; });
@@ -38,12 +46,15 @@
 
   window.Module = {
     canvas: canvas,
+    golvOptions: options,
     golvScript: script,
     golvTickLimit: tickLimit,
     golvStartFiles: startFiles,
     onGolvStarted: function () {
       running = true;
       say('');
+      requestAnimationFrame(frame);
+      offerWaiting(null);
     },
     onGolvFirstFrame: function (ms) {
       figures.firstFrameMs = ms;
@@ -91,19 +102,94 @@
     }
   }
 
+  // ---- the picture: the largest 4:3 box in what the panel and the
+  // controls leave ----
+
+  var stage = document.getElementById('stage');
+  function layout() {
+    var width = stage.clientWidth;
+    var height = stage.clientHeight;
+    var w = Math.min(width, height * 4 / 3);
+    var h = w * 3 / 4;
+    [canvas, textScreen].forEach(function (el) {
+      el.style.width = w + 'px';
+      el.style.height = h + 'px';
+    });
+  }
+  if (typeof ResizeObserver !== 'undefined') new ResizeObserver(layout).observe(stage);
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  layout();
+
+  // ---- keys from the controls, the typing field and gamepads ----
+
+  // Key-script tokens as the browser names those keys.
+  var tokenKeys = {
+    Space: ' ', Enter: 'Enter', Esc: 'Escape', Backspace: 'Backspace', Tab: 'Tab',
+    Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
+    PgUp: 'PageUp', PgDn: 'PageDown', Home: 'Home', End: 'End',
+  };
+  var lastSend = {token: '', at: 0};
+  // Hands a token to the game; at is when the touch or press happened.
+  function sendToken(token, at) {
+    if (ended) {
+      restartAfterEnd();
+      return false;
+    }
+    if (!running) return false;
+    var key = tokenKeys[token] || (String(token).length === 1 ? String(token) : null);
+    if (key === null) return false;
+    var taken = Module.golv.key(key, '', 0);
+    if (taken.gameKey > 0) {
+      touched = true;
+      lastSend = {token: token, at: at || performance.now()};
+    }
+    return taken.gameKey > 0;
+  }
+  GolvInput.init(sendToken);
+  GolvPanel.init(function (volume) {
+    options.volume = volume;
+    if (running && Module.golv.setVolume) Module.golv.setVolume(volume);
+  });
+
+  function panelNow() {
+    if (!running || !Module.golv || !Module.golv.panel) return null;
+    try {
+      return Module.golv.panel();
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function frame(now) {
+    if (!running) return;
+    var panel = panelNow();
+    GolvPanel.frame(panel);
+    GolvInput.frame(panel, now);
+    requestAnimationFrame(frame);
+  }
+
+  // A person's game is over: a key starts the page again.
+  function restartAfterEnd() {
+    if (script === null) location.reload();
+  }
+
   document.addEventListener('keydown', function (e) {
     if (ended) {
-      // A person's game is over: a key starts the page again.
       if (script === null && (e.key.length === 1 || e.key === 'Enter' || e.key === 'Escape')) {
         e.preventDefault();
-        location.reload();
+        restartAfterEnd();
       }
       return;
     }
     if (!running || e.isComposing) return;
+    // Letters typed into the typing field reach the game through its input
+    // event (a phone's keyboard sends no usable key events for them).
+    if (GolvInput.isTypingField(e.target) && e.key.length === 1) return;
     var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
                     (e.getModifierState && e.getModifierState('AltGraph') ? 16 : 0);
     var taken = Module.golv.key(e.key, e.code, modifiers);
+    if (taken.gameKey > 0) touched = true;
     if (taken.gameKey === -2) {
       e.preventDefault();
       toggleFullscreen();
@@ -145,5 +231,55 @@
     // Every file of the game directory, folders included: {name: base64}.
     gameFiles: function () { return Module.golv.gameFiles(); },
     figures: figures,
+    // Sends a key-script token (Space, Enter, Esc, Left, PgUp, n, 1, ...) as
+    // the on-screen controls do: true when the game took it.
+    sendKey: function (token) { return sendToken(String(token), performance.now()); },
+    // The latest token sent by a control, typing or a gamepad, and when its
+    // touch or press happened (performance.now() time).
+    lastSent: function () { return lastSend; },
+    // The keys of this person's game so far, as a key script that plays the
+    // same game again (null for a key script's run).
+    recording: function () { return Module.golv.recording(); },
+    // The work of the latest ticks on the main thread (game step and
+    // present): {first, ms: [...]}.
+    tickTimes: function () { return Module.golv.tickTimes(); },
+    options: options,
   };
+
+  // ---- offline: the worker keeps this build for visits without a network ----
+
+  // A newer build found by the worker replaces this one at once while
+  // nothing has been played yet (a reload before the first key), else at the
+  // next visit; a page is never made of two builds.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    var hadController = !!navigator.serviceWorker.controller;
+    // Only once the game has started: by then every file of this build is
+    // loaded, so none can come from the newer one.
+    var waiting = null;
+    var offer = function (worker) {
+      if (worker) waiting = worker;
+      if (!running || !waiting || waiting.state !== 'installed' || !navigator.serviceWorker.controller ||
+          touched) {
+        return;
+      }
+      waiting.postMessage('activate');
+      waiting = null;
+    };
+    offerWaiting = offer;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (hadController && !touched && script === null) location.reload();
+    });
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).then(function (registration) {
+        offer(registration.waiting);
+        registration.addEventListener('updatefound', function () {
+          var worker = registration.installing;
+          if (!worker) return;
+          worker.addEventListener('statechange', function () { offer(worker); });
+        });
+      }).catch(function (e) {
+        console.warn('golvantrix: no offline copy: ' + e);
+      });
+    });
+  }
 })();

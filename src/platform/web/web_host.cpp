@@ -38,6 +38,9 @@ constexpr const char* game_dir = "/game";
 constexpr const char* script_path = "/run/script.keys";
 constexpr const char* state_path = "/run/state.json";
 constexpr const char* shots_dir = "/run/shots";
+// A person's game is recorded as it is played, so that the keys typed, tapped
+// or pressed on a gamepad can be played again headless.
+constexpr const char* live_record_path = "/run/live.keys";
 
 constexpr int64_t units_per_second = 70 * units_per_tick;
 constexpr double max_lag_ms = 100;     // a slow moment is forgotten after this
@@ -58,7 +61,14 @@ struct Page {
     double last_service_ms;
     double longest_interval_ms; // between two ticks on the wall clock
     int64_t late_ticks;         // more than two ticks' time after the one before
+    int64_t keys_seen;          // keys the game had read at the last tick
+    double key_read_ms;         // the end of the tick in which the game last read a key
 };
+
+// The work of the latest ticks (game step and present, in ms), for the
+// page's figures: a ring of the last tick_log_size.
+constexpr int tick_log_size = 8192;
+float tick_log[tick_log_size];
 
 Page page = {};
 uint32_t frame[shown_width * shown_height];
@@ -119,8 +129,13 @@ void service(int64_t now_units)
         present(0);
     double now = emscripten_get_now();
     double tick_ms = now - page.tick_start_ms;
+    tick_log[page.ticks % tick_log_size] = static_cast<float>(tick_ms);
     ++page.ticks;
     page.busy_ms += tick_ms;
+    if (host_keys_read() != page.keys_seen) {
+        page.keys_seen = host_keys_read();
+        page.key_read_ms = now;
+    }
     if (tick_ms > page.longest_tick_ms)
         page.longest_tick_ms = tick_ms;
     if (page.ticks > 1) {
@@ -227,6 +242,8 @@ int web_main(void (*game)(), const HostGameLink* link)
     HostOptions options = {};
     options.dir = game_dir;
     options.state_path = state_path;
+    if (!page.scripted)
+        options.record_path = live_record_path;
     if (page.scripted) {
         mkdir(shots_dir, 0755);
         options.shots_dir = shots_dir;
@@ -306,12 +323,35 @@ EMSCRIPTEN_KEEPALIVE const char* golv_web_stats()
     std::snprintf(stats_text, sizeof stats_text,
                   "{\"ticks\": %lld, \"presents\": %lld, \"busy_ms\": %.3f, \"longest_tick_ms\": %.3f, "
                   "\"longest_interval_ms\": %.3f, \"late_ticks\": %lld, \"virtual_ticks\": %lld, "
-                  "\"keys_read\": %lld, \"waiting_for_key\": %d}",
+                  "\"keys_read\": %lld, \"waiting_for_key\": %d, \"key_read_ms\": %.3f}",
                   static_cast<long long>(page.ticks), static_cast<long long>(page.presents), page.busy_ms,
                   page.longest_tick_ms, page.longest_interval_ms, static_cast<long long>(page.late_ticks),
                   static_cast<long long>(host_now_units() / units_per_tick),
-                  static_cast<long long>(host_keys_read()), host_waiting_for_key());
+                  static_cast<long long>(host_keys_read()), host_waiting_for_key(), page.key_read_ms);
     return stats_text;
+}
+
+// The work of each of the latest ticks in ms, oldest first:
+// golv_web_tick_log_count() of them (at most tick_log_size), the oldest being
+// tick number golv_web_tick_log_first().
+EMSCRIPTEN_KEEPALIVE const float* golv_web_tick_log()
+{
+    static float ordered[tick_log_size];
+    int64_t n = page.ticks < tick_log_size ? page.ticks : tick_log_size;
+    int64_t start = page.ticks - n;
+    for (int64_t i = 0; i < n; ++i)
+        ordered[i] = tick_log[(start + i) % tick_log_size];
+    return ordered;
+}
+
+EMSCRIPTEN_KEEPALIVE int golv_web_tick_log_count()
+{
+    return static_cast<int>(page.ticks < tick_log_size ? page.ticks : tick_log_size);
+}
+
+EMSCRIPTEN_KEEPALIVE double golv_web_tick_log_first()
+{
+    return static_cast<double>(page.ticks - golv_web_tick_log_count());
 }
 
 } // extern "C"

@@ -12,8 +12,14 @@ mergeInto(LibraryManager.library, {
   golv_js_sleep__deps: ['$callUserCallback'],
   golv_js_sleep: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
-      var resume = function () { callUserCallback(wakeUp); };
-      if (ms > 0) setTimeout(resume, ms);
+      var done = false;
+      var resume = function () {
+        if (done) return;
+        done = true;
+        GolvPage.sleeper = null;
+        callUserCallback(wakeUp);
+      };
+      if (ms > 0) GolvPage.sleeper = {timer: setTimeout(resume, ms), resume: resume};
       else GolvPage.soon(resume);
     });
   },

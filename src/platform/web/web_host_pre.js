@@ -167,6 +167,20 @@ var GolvPage = {
     }
   },
 
+  // The game's wait for the wall clock, while it sleeps: {timer, resume}.
+  sleeper: null,
+  // A key has come: the game need not sleep out the rest of the tick, as
+  // its clock is ahead of the wall clock anyway; it reads the key now
+  // instead of up to a tick later. What the game does is the same, since the
+  // key enters at the same point of the game's own clock.
+  wake: function () {
+    var sleeper = GolvPage.sleeper;
+    if (!sleeper) return;
+    GolvPage.sleeper = null;
+    clearTimeout(sleeper.timer);
+    GolvPage.soon(sleeper.resume);
+  },
+
   textMode: function () {
     if (Module['onGolvTextMode']) Module['onGolvTextMode']();
   },
@@ -346,7 +360,10 @@ Module['golv'] = {
     stringToUTF8(String(key), Module['_golv_web_key_name'](), 64);
     stringToUTF8(String(code), Module['_golv_web_key_code'](), 64);
     var gameKey = Module['_golv_web_key'](modifiers);
-    if (gameKey > 0) GolvPage.startAudio();
+    if (gameKey > 0) {
+      GolvPage.startAudio();
+      if (!GolvPage.scripted) GolvPage.wake();
+    }
     return {gameKey: gameKey, kept: gameKey > 0 && Module['_golv_web_key_kept'](gameKey) === 1};
   },
   audio: function () {
@@ -376,6 +393,23 @@ Module['golv'] = {
     };
   })(),
   setVolume: function (v) { GolvPage.setVolume(v); },
+  // The work of the latest ticks (game step and present) in ms, oldest
+  // first: {first: the number of the oldest tick, ms: [...]}.
+  tickTimes: function () {
+    var count = Module['_golv_web_tick_log_count']();
+    var first = Module['_golv_web_tick_log_first']();
+    var at = Module['_golv_web_tick_log']();
+    return {first: first, ms: Array.from(HEAPF32.subarray(at >> 2, (at >> 2) + count))};
+  },
+  // The keys of a person's game so far, as a key script of 'at T KEY' lines
+  // that plays the same game again.
+  recording: function () {
+    var name = '/run/live.keys';
+    if (FS.analyzePath(name).exists) return FS.readFile(name, {encoding: 'utf8'});
+    // Until the run ends the recording is written to a file beside it.
+    var partial = FS.readdir('/run').filter(function (n) { return n.indexOf('live.keys') === 0 && n !== 'live.keys'; });
+    return partial.length ? FS.readFile('/run/' + partial[0], {encoding: 'utf8'}) : null;
+  },
   readFile: function (name) {
     var path = '/game/' + name;
     return FS.analyzePath(path).exists ? FS.readFile(path, {encoding: 'utf8'}) : null;

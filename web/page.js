@@ -139,10 +139,11 @@
     if (!running) return false;
     var key = tokenKeys[token] || (String(token).length === 1 ? String(token) : null);
     if (key === null) return false;
+    var handled = performance.now();
     var taken = Module.golv.key(key, '', 0);
     if (taken.gameKey > 0) {
       touched = true;
-      lastSend = {token: token, at: at || performance.now()};
+      lastSend = {token: token, at: at || handled, handled: handled};
     }
     return taken.gameKey > 0;
   }
@@ -161,9 +162,28 @@
     }
   }
 
+  // Between two reads of a key the game is mostly busy (an animation, the
+  // meter's arrow moving, a flight), which is also when the page looks: a
+  // busy moment keeps the keys of the screen that last waited, so that the
+  // controls and the keys shown do not flicker, and a button pressed then is
+  // a key typed ahead, as on the keyboard.
+  var lastWaiting = null;
+  function steady(panel) {
+    if (!panel) return null;
+    if (panel.screen !== 'busy') {
+      lastWaiting = panel;
+      return panel;
+    }
+    if (!lastWaiting) return panel;
+    var kept = {};
+    Object.keys(panel).forEach(function (k) { kept[k] = panel[k]; });
+    ['screen', 'keys', 'text', 'pad'].forEach(function (k) { kept[k] = lastWaiting[k]; });
+    return kept;
+  }
+
   function frame(now) {
     if (!running) return;
-    var panel = panelNow();
+    var panel = steady(panelNow());
     GolvPanel.frame(panel);
     GolvInput.frame(panel, now);
     requestAnimationFrame(frame);
@@ -234,9 +254,14 @@
     // Sends a key-script token (Space, Enter, Esc, Left, PgUp, n, 1, ...) as
     // the on-screen controls do: true when the game took it.
     sendKey: function (token) { return sendToken(String(token), performance.now()); },
-    // The latest token sent by a control, typing or a gamepad, and when its
-    // touch or press happened (performance.now() time).
-    lastSent: function () { return lastSend; },
+    // The latest token sent by a control, typing or a gamepad: when its
+    // touch or press happened (at), when the page handed it to the game
+    // (handled) and when it reached the game (reached), all in
+    // performance.now() time.
+    lastSent: function () {
+      return {token: lastSend.token, at: lastSend.at, handled: lastSend.handled,
+              reached: Module.golv.keyReached()};
+    },
     // The keys of this person's game so far, as a key script that plays the
     // same game again (null for a key script's run).
     recording: function () { return Module.golv.recording(); },

@@ -75,7 +75,12 @@ function check(ok, what) {
   return ok;
 }
 
+// GOLV_PAGE_TEST_ONLY=TEXT[|TEXT...] runs only the checks whose names hold
+// one of the texts.
+const only = (process.env.GOLV_PAGE_TEST_ONLY || '').split('|').filter((t) => t);
+
 async function step(name, body) {
+  if (only.length && !only.some((t) => name.includes(t))) return;
   console.log(name);
   try {
     await body();
@@ -234,6 +239,7 @@ async function main() {
   try {
     await waitForServer(url, serve);
     await runChecks(browser, url);
+    await runPlayChecks(browser, url);
   } finally {
     await browser.close();
     serve.kill();
@@ -249,10 +255,10 @@ async function main() {
 }
 
 async function runChecks(browser, url) {
-  // A window wider than 4:3: the picture fills its height.
+  // A window wider than 4:3: the picture fills the height beside the panel.
   const context = await browser.newContext({viewport: {width: 1000, height: 700}});
   let page;
-  await step('the page opens on the hint screen, 4:3 and sharp, filling the window', async () => {
+  await step('the page opens on the hint screen, 4:3 and sharp, filling what the panel leaves', async () => {
     const started = Date.now();
     page = await openPage(context, url);
     await page.waitForFunction(() => golvantrix.figures.firstFrameMs > 0, null, {timeout: 30000});
@@ -272,16 +278,23 @@ async function runChecks(browser, url) {
         }
         return n;
       };
+      const panel = document.getElementById('panel').getBoundingClientRect();
       return {box: {x: box.x, y: box.y, width: box.width, height: box.height},
+              panel: {x: panel.x, width: panel.width},
               rendering: getComputedStyle(screen).imageRendering,
               blue: count(0x0000aa), white: count(0xffffff), total: data.length / 4};
     });
     // Yellow text on the blue page mixes to white.
     check(look.blue + look.white === look.total && look.white > 2000,
           `the hint: white text on blue (${look.white} text pixels)`);
-    check(Math.abs(look.box.height - 700) < 1 && Math.abs(look.box.width - 700 * 4 / 3) < 1,
-          `4:3, as high as the window (${look.box.width.toFixed(1)} x ${look.box.height.toFixed(1)})`);
-    check(Math.abs(look.box.x - (1000 - look.box.width) / 2) < 1, 'centred');
+    check(look.panel.width > 150 && look.panel.x >= look.box.x + look.box.width - 0.5,
+          `the panel beside the picture (${look.panel.width.toFixed(1)} wide)`);
+    const free = 1000 - look.panel.width;
+    check(Math.abs(look.box.width / look.box.height - 4 / 3) < 0.01 &&
+          (Math.abs(look.box.height - 700) < 1 || Math.abs(look.box.width - free) < 1),
+          `4:3, as large as what the panel leaves (${look.box.width.toFixed(1)} x ${look.box.height.toFixed(1)})`);
+    check(Math.abs(look.box.x - (free - look.box.width) / 2) < 1 && Math.abs(look.box.y - (700 - look.box.height) / 2) < 1,
+          'centred in it');
     check(look.rendering === 'pixelated', `sharp scaling (image-rendering: ${look.rendering})`);
   });
 
@@ -460,6 +473,441 @@ async function runChecks(browser, url) {
     });
   }
   await scripted.close();
+}
+
+// ---- playing by touch and by gamepad, offline, and what a tick costs ----
+
+// The game's own tokens for the keys a test types: what web_map_key takes.
+const keyOfToken = {Space: 'Space', Enter: 'Enter', Esc: 'Escape', Backspace: 'Backspace', Left: 'ArrowLeft',
+                    Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown', PgUp: 'PageUp', PgDn: 'PageDown'};
+
+const stats = (page) => page.evaluate(() => golvantrix.stats());
+
+async function waitKeysRead(page, more) {
+  await page.waitForFunction((n) => golvantrix.stats().keys_read >= n, more, {polling: 5, timeout: 60000});
+}
+
+async function waitForKeyWait(page) {
+  await page.waitForFunction(() => golvantrix.stats().waiting_for_key === 1, null, {polling: 10, timeout: 120000});
+}
+
+// Until the game's clock has reached tick t.
+async function waitTick(page, t) {
+  await page.waitForFunction((n) => golvantrix.stats().virtual_ticks >= n, t, {polling: 2, timeout: 60000});
+}
+
+// The ways a test plays: taps on [data-key] controls, the keyboard, or a
+// stubbed gamepad's buttons. Each press returns once the game has read the
+// key; press.delays collects, for taps, the time from the touch event to
+// the key reaching the game, and press.pageDelays the page's part of it
+// (from its handler on).
+function tapper(page) {
+  const press = async (token) => {
+    const before = (await stats(page)).keys_read;
+    // A touch where the control is, at once (a locator's tap waits for the
+    // page to settle, which would put the swing's taps off their ticks).
+    const box = await page.locator(`[data-key="${token}"]`).boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await waitKeysRead(page, before + 1);
+    const sent = await page.evaluate(() => golvantrix.lastSent());
+    if (press.measuring && sent.token === token && sent.reached >= sent.handled) {
+      press.delays.push(sent.reached - sent.at);
+      press.pageDelays.push(sent.reached - sent.handled);
+    }
+  };
+  press.delays = [];
+  press.pageDelays = [];
+  press.measuring = false;
+  return press;
+}
+
+function typist(page) {
+  return async (token) => {
+    const before = (await stats(page)).keys_read;
+    await page.keyboard.press(keyOfToken[token] || token);
+    await waitKeysRead(page, before + 1);
+  };
+}
+
+const padButton = {a: 0, b: 1, x: 2, y: 3, lb: 4, rb: 5, back: 8, start: 9, up: 12, down: 13, left: 14, right: 15};
+
+// A gamepad whose buttons the test holds: navigator.getGamepads() answers
+// from window.testPads, empty until testPlugPad().
+function stubGamepads() {
+  window.testPads = [null, null, null, null];
+  navigator.getGamepads = () => window.testPads;
+  window.testPlugPad = () => {
+    window.testPads[0] = {id: 'test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                          timestamp: performance.now(), axes: [0, 0, 0, 0],
+                          buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+  };
+  window.testPadButton = (i, down) => {
+    const b = window.testPads[0].buttons[i];
+    b.pressed = down;
+    b.value = down ? 1 : 0;
+  };
+}
+
+async function padDown(page, name, ms) {
+  await page.evaluate((i) => testPadButton(i, true), padButton[name]);
+  await page.waitForTimeout(ms);
+  await page.evaluate((i) => testPadButton(i, false), padButton[name]);
+}
+
+function padPresser(page) {
+  return async (name) => {
+    const before = (await stats(page)).keys_read;
+    await padDown(page, name, 50);
+    await waitKeysRead(page, before + 1);
+  };
+}
+
+// The swing's three taps: the second `power` ticks after the first was read
+// (99: full power), the third two ticks less after that, just above the
+// line: a straight shot.
+async function swing(page, press, power) {
+  press.measuring = true;
+  await press('Space');
+  for (const wait of [power, power - 2]) {
+    await waitTick(page, (await stats(page)).virtual_ticks + wait);
+    await press('Space');
+  }
+  press.measuring = false;
+}
+
+// From the hint screen through a one-player set-up: name typed as given.
+async function setUp(page, press, typeName) {
+  for (const key of ['Space', 'n', '1', 'Enter', 'Enter']) {
+    await waitForKeyWait(page);
+    await press(key);
+  }
+  await waitForKeyWait(page);
+  await typeName('webby');
+  for (const key of ['Enter', 'Enter', 'Enter', 'Enter', 'Enter', 'Enter', 'Enter', 'Enter', '1']) {
+    await waitForKeyWait(page);
+    await press(key);
+  }
+}
+
+// The pin of each built hole, in hole units (12 to the yard), as the course
+// tool decodes the hole files.
+const pins = {};
+function pinOf(holeName) {
+  if (!(holeName in pins)) {
+    const build = path.dirname(options.desktop);
+    const tool = path.join(build, 'tools', 'course', 'golvantrix-course');
+    const text = childProcess.execFileSync(tool, ['decode', path.join(build, 'game', 'tessary', holeName)],
+                                           {encoding: 'utf8'});
+    const m = /^h (-?\d+) (-?\d+)$/m.exec(text);
+    pins[holeName] = m ? [Number(m[1]), Number(m[2])] : null;
+  }
+  return pins[holeName];
+}
+
+// The swing's power for the yards to the pin, with the club the game offers:
+// a full swing from afar, and near the green a part of the short club's
+// reach (its strength is the tapped fraction squared).
+function powerFor(yards) {
+  const reach = yards <= 30 ? 30 : yards <= 60 ? 56 : yards;
+  const strength = Math.max(0.1, Math.min(1, yards / reach));
+  return Math.max(20, Math.min(99, Math.round(Math.sqrt(strength) * 100) - 1));
+}
+
+// Plays turns until the ball is on the green and putted once (bounded): on
+// the view a swing towards the pin; any other screen that waits is answered
+// with its Enter or Space. The screen comes from the panel.
+async function playToPutt(page, press, swingPress) {
+  const shots = [];
+  for (let turn = 0; turn < 40; ++turn) {
+    await waitForKeyWait(page);
+    const panel = await page.evaluate(() => golvantrix.panel());
+    if (!panel) throw new Error('no panel from the game');
+    if (panel.screen === 'green') {
+      await swing(page, swingPress, 60);
+      console.log(`        shots before the putt (hole, yards to the pin, power): ${shots.join(', ')}`);
+      return true;
+    }
+    if (panel.screen === 'turn') {
+      const state = JSON.parse(await page.evaluate(() => golvantrix.state()));
+      const pin = pinOf(state.current_hole_name);
+      const ball = state.players[0].ball_pos;
+      const yards = pin ? Math.hypot(ball.x - pin[0], ball.y - pin[1]) / 12 : 999;
+      shots.push(`${state.current_hole_name} ${yards.toFixed(0)} ${powerFor(yards)}`);
+      await swing(page, swingPress, powerFor(yards));
+    } else if (panel.keys.length) {
+      const key = panel.keys.includes('Enter') ? 'Enter' : panel.keys.includes('Space') ? 'Space' : panel.keys[0];
+      await press(key);
+    } else {
+      // Busy: an animation that looks for a key without taking one.
+      await page.waitForTimeout(100);
+    }
+  }
+  console.log(`        shots (hole, yards to the pin, power): ${shots.join(', ')}`);
+  return false;
+}
+
+// The state summary without how and when the run ended.
+function gameOf(stateText) {
+  const state = JSON.parse(stateText);
+  delete state.ended;
+  delete state.ticks;
+  return JSON.stringify(state);
+}
+
+// The person's game as recorded by the page, played by the desktop headless
+// from a fresh course: the same game, to the ball's last position.
+async function sameAsDesktop(page, name) {
+  // A screen that waits for a key, not an animation that looks for one on
+  // its way.
+  await page.waitForFunction(() => golvantrix.stats().waiting_for_key === 1 && golvantrix.panel() &&
+                                   golvantrix.panel().screen !== 'busy', null, {polling: 10, timeout: 120000});
+  const recording = await page.evaluate(() => golvantrix.recording());
+  const live = await page.evaluate(() => golvantrix.state());
+  const work = path.join(options.out, 'desktop', name);
+  fs.mkdirSync(work, {recursive: true});
+  const keys = path.join(options.out, `${name}.keys`);
+  fs.writeFileSync(keys, recording);
+  const desktop = playDesktop(keys, ['--tick-limit', '500000'], work, null);
+  check(desktop.status === 3, `the desktop played the page's recording to its end (status ${desktop.status})`);
+  const expected = fs.readFileSync(path.join(work, 'state.json'), 'utf8');
+  const same = gameOf(expected) === gameOf(live);
+  if (!check(same, `the ball ends where the same keys put it headless (${JSON.parse(live).players[0].ball_pos ?
+                     JSON.stringify(JSON.parse(live).players[0].ball_pos) : '?'})`)) {
+    console.log(`        desktop: ${gameOf(expected)}\n        page:    ${gameOf(live)}`);
+  }
+  return JSON.parse(live);
+}
+
+// Where the controls and the picture are: none overlaps the picture, every
+// control is at least 44 CSS pixels, all within the window.
+async function touchLayout(page) {
+  return page.evaluate(() => {
+    const rect = (el) => {
+      const r = el.getBoundingClientRect();
+      return {x: r.x, y: r.y, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+    };
+    const screen = rect(document.getElementById('screen'));
+    const controls = Array.from(document.querySelectorAll('[data-key]')).map((b) => ({key: b.dataset.key, ...rect(b)}));
+    return {screen, controls, panel: rect(document.getElementById('panel')),
+            window: {width: innerWidth, height: innerHeight}};
+  });
+}
+
+// A hole's par as the built course's card gives it (lines "NUMBER PAR
+// YARDS NAME"), or null.
+function cardPar(hole) {
+  const card = path.join(path.dirname(options.desktop), 'game', 'tessary', 'tessary.card');
+  if (!fs.existsSync(card)) return null;
+  for (const line of fs.readFileSync(card, 'utf8').split('\n')) {
+    const m = /^\s*(\d+)\s+(\d+)\s/.exec(line.replace(/#.*/, ''));
+    if (m && Number(m[1]) === hole) return Number(m[2]);
+  }
+  return null;
+}
+
+function percentile(sorted, p) {
+  if (!sorted.length) return null;
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+// The main thread's work per tick (game step and present) over a session.
+async function tickFigures(page, fromTick) {
+  const log = await page.evaluate(() => golvantrix.tickTimes());
+  const ms = log.ms.slice(Math.max(0, fromTick - log.first)).sort((a, b) => a - b);
+  return {ticks: ms.length, median_ms: +percentile(ms, 0.5).toFixed(3), p99_ms: +percentile(ms, 0.99).toFixed(3),
+          longest_ms: +ms[ms.length - 1].toFixed(3)};
+}
+
+async function runPlayChecks(browser, url) {
+  // A phone held both ways.
+  for (const [name, viewport] of [['portrait', {width: 390, height: 844}], ['landscape', {width: 844, height: 390}]]) {
+    await step(`touch, ${name}: a set-up with a typed name, a swing and a putt by taps, as the same keys play headless`, async () => {
+      const context = await browser.newContext({viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2});
+      try {
+        const page = await openPage(context, url);
+        await waitForKeyWait(page);
+
+        const look = await touchLayout(page);
+        await page.screenshot({path: path.join(options.out, `touch_${name}.png`)});
+        const s = look.screen;
+        check(Math.abs(s.width / s.height - 4 / 3) < 0.01 && s.x >= -0.5 && s.y >= -0.5 &&
+              s.right <= look.window.width + 0.5 && s.bottom <= look.window.height + 0.5,
+              `the picture 4:3 within the window (${s.width.toFixed(1)} x ${s.height.toFixed(1)})`);
+        const visible = look.controls.filter((c) => c.width > 0);
+        const small = visible.filter((c) => c.width < 44 || c.height < 44);
+        check(visible.length >= 28 && small.length === 0,
+              `${visible.length} controls, none under 44 CSS pixels ${small.map((c) => c.key).join(' ')}`);
+        const over = visible.filter((c) => c.x < s.right && c.right > s.x && c.y < s.bottom && c.bottom > s.y);
+        const out = visible.filter((c) => c.x < -0.5 || c.y < -0.5 || c.right > look.window.width + 0.5 ||
+                                          c.bottom > look.window.height + 0.5);
+        check(over.length === 0 && out.length === 0,
+              `no control covers the picture or leaves the window ${over.concat(out).map((c) => c.key).join(' ')}`);
+        const placed = name === 'portrait' ? visible.every((c) => c.y >= s.bottom - 0.5)
+          : visible.every((c) => c.right <= s.x + 0.5 || c.x >= s.right - 0.5) &&
+            visible.some((c) => c.right <= s.x + 0.5) && visible.some((c) => c.x >= s.right - 0.5);
+        check(placed, name === 'portrait' ? 'the controls under the picture' : 'the controls on both sides of the picture');
+
+        const press = tapper(page);
+        await setUp(page, press, async (text) => {
+          // The name prompt brings up the typing field; what the device's
+          // keyboard types there goes to the game.
+          await page.waitForFunction(() => golvantrix.panel() && golvantrix.panel().text, null, {timeout: 10000});
+          await page.locator('#typing').waitFor({state: 'visible', timeout: 5000});
+          check(await page.evaluate(() => document.activeElement && document.activeElement.id === 'typing'),
+                'the typing field is there at the name prompt, with the focus for the device\'s keyboard');
+          const before = (await stats(page)).keys_read;
+          await page.locator('#typing').tap();
+          await page.keyboard.type(text);
+          await waitKeysRead(page, before + text.length);
+          check(await page.locator('#typing').inputValue() === '', 'the field hands on what is typed');
+        });
+        const state = JSON.parse(await page.evaluate(() => golvantrix.state()));
+        check(state.players.length === 1 && state.players[0].name === 'webby',
+              `the name typed is the player's (${JSON.stringify(state.players.map((p) => p.name))})`);
+        const putted = await playToPutt(page, press, press);
+        check(putted, 'a swing and then a putt');
+        await page.screenshot({path: path.join(options.out, `touch_${name}_putt.png`)});
+        const played = await sameAsDesktop(page, `touch_${name}`);
+
+        // The panel shows the hole being played and its par from the card.
+        const hole = Number(/\.(\d+)$/.exec(played.current_hole_name)[1]);
+        const shown = await page.evaluate(() => ({hole: document.getElementById('hole-line').dataset.hole,
+                                                  par: document.getElementById('hole-line').dataset.par,
+                                                  text: document.getElementById('hole-line').textContent}));
+        const par = cardPar(hole);
+        check(shown.hole === String(hole) && par !== null && shown.par === String(par),
+              `the panel shows hole ${hole}, par ${par} (${shown.text})`);
+
+        // From the touch event to the key in the game, for the swing's taps,
+        // and the page's part of it (the rest is the browser's, before the
+        // page hears of it).
+        const delays = press.delays.slice().sort((a, b) => a - b);
+        const pageDelays = press.pageDelays.slice().sort((a, b) => a - b);
+        const tick = 1000 / 70;
+        figures[`touch_${name}_taps`] = delays.length;
+        figures[`touch_${name}_delay_ms`] = {median: +percentile(delays, 0.5).toFixed(2),
+                                            p99: +percentile(delays, 0.99).toFixed(2),
+                                            longest: +delays[delays.length - 1].toFixed(2)};
+        figures[`touch_${name}_page_delay_ms`] = {median: +percentile(pageDelays, 0.5).toFixed(2),
+                                                 p99: +percentile(pageDelays, 0.99).toFixed(2),
+                                                 longest: +pageDelays[pageDelays.length - 1].toFixed(2)};
+        check(delays.length > 10 && percentile(pageDelays, 0.99) < tick,
+              `a tap reaches the game within the tick it was made: ${JSON.stringify(figures[`touch_${name}_delay_ms`])} ` +
+              `from the touch, ${JSON.stringify(figures[`touch_${name}_page_delay_ms`])} of it the page's`);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  // The main thread's work per tick (the game's step and the present) from
+  // the hint screen through the opening, a set-up, the view of the first
+  // tee and a full swing's flight, as it is and with the CPU four times
+  // slower.
+  for (const rate of [1, 4]) {
+    const label = rate === 1 ? 'plain' : `cpu_${rate}x`;
+    await step(`work per tick on the main thread, ${label}`, async () => {
+      const context = await browser.newContext({viewport: {width: 1000, height: 700}});
+      try {
+        const page = await openPage(context, url);
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+        await cdp.send('Performance.enable');
+        const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics
+          .find((m) => m.name === 'TaskDuration').value;
+        const tasksBefore = await taskSeconds();
+        const firstTick = (await stats(page)).ticks;
+        const keys = typist(page);
+        await setUp(page, keys, async (text) => {
+          for (const c of text) await keys(c);
+        });
+        await waitForKeyWait(page);
+        await keys('Enter');
+        await swing(page, keys, 99);
+        await page.waitForFunction(() => golvantrix.stats().waiting_for_key === 1 && golvantrix.panel() &&
+                                         golvantrix.panel().screen !== 'busy', null, {polling: 10, timeout: 120000});
+        const ticks = await tickFigures(page, firstTick);
+        figures[`tick_work_${label}`] = ticks;
+        figures[`tick_main_thread_all_${label}_ms`] = +(1000 * (await taskSeconds() - tasksBefore) /
+                                                        ((await stats(page)).ticks - firstTick)).toFixed(3);
+        const goal = rate === 1 ? 2 : 8;
+        check(ticks.ticks > 1000, `${ticks.ticks} ticks: median ${ticks.median_ms} ms, 99th percentile ` +
+              `${ticks.p99_ms} ms (goal under ${goal} ms), longest ${ticks.longest_ms} ms`);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  await step('a gamepad plugged in mid-game swings as the keys do; the keyboard still works; Esc takes a held start', async () => {
+    const context = await browser.newContext({viewport: {width: 1000, height: 700}});
+    try {
+      await context.addInitScript(stubGamepads);
+      const page = await openPage(context, url);
+      const keys = typist(page);
+      await setUp(page, keys, async (text) => {
+        for (const c of text) await keys(c);
+      });
+      // A pad that comes with a button down does not press it.
+      await page.evaluate(() => {
+        testPlugPad();
+        testPadButton(0, true);
+      });
+      await page.waitForTimeout(100);
+      const before = (await stats(page)).keys_read;
+      await page.evaluate(() => testPadButton(0, false));
+      await page.waitForTimeout(100);
+      check((await stats(page)).keys_read === before, 'a button held as the pad comes is no press');
+      const pad = padPresser(page);
+      // The keyboard past the hole's preview, the pad for the swing.
+      await waitForKeyWait(page);
+      await keys('Enter');
+      await page.waitForFunction(() => golvantrix.panel() && golvantrix.panel().screen === 'turn', null, {timeout: 60000});
+      const mapping = await page.evaluate(() => golvantrix.panel().pad);
+      check(mapping && mapping.a === 'Space', `the game's mapping: a swings (${JSON.stringify(mapping)})`);
+      check(/Gamepad: test pad/.test(await page.locator('#pad-status').textContent()), 'the panel names the pad');
+      await swing(page, async (token) => { if (token === 'Space') await pad('a'); }, 99);
+      await sameAsDesktop(page, 'gamepad');
+
+      // Esc: one press of start is nothing; held for a second it is sent
+      // (on the view, where start is Esc).
+      for (let i = 0; i < 10; ++i) {
+        await page.waitForFunction(() => golvantrix.stats().waiting_for_key === 1 && golvantrix.panel() &&
+                                         golvantrix.panel().screen !== 'busy', null, {polling: 10, timeout: 120000});
+        if (await page.evaluate(() => golvantrix.panel().screen) === 'turn') break;
+        await keys('Space');
+      }
+      check(await page.evaluate(() => golvantrix.panel().pad.start) === 'Esc', 'start is Esc on the view');
+      const read = (await stats(page)).keys_read;
+      await padDown(page, 'start', 60);
+      await page.waitForTimeout(2300);
+      check((await stats(page)).keys_read === read, 'one press of start sends nothing');
+      await padDown(page, 'start', 1200);
+      await waitKeysRead(page, read + 1);
+      const last = (await page.evaluate(() => golvantrix.recording())).trim().split('\n').pop();
+      check(/ Esc$/.test(last), `start held for a second sends Esc (${last})`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  await step('offline after one visit: a reload loads and plays', async () => {
+    const context = await browser.newContext({viewport: {width: 800, height: 600}});
+    try {
+      let page = await openPage(context, url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForFunction(() => window.golvantrix && golvantrix.running(), null, {timeout: 30000});
+      check(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the page came from the offline copy');
+      await waitForKeyWait(page);
+      await typist(page)('Space');
+      check(true, 'the game took a key offline');
+      await context.setOffline(false);
+    } finally {
+      await context.close();
+    }
+  });
 }
 
 main().catch((e) => {

@@ -17,9 +17,10 @@ mergeInto(LibraryManager.library, {
         if (done) return;
         done = true;
         GolvPage.sleeper = null;
+        GolvPage.resumed();
         callUserCallback(wakeUp);
       };
-      if (ms > 0) GolvPage.sleeper = {timer: setTimeout(resume, ms), resume: resume};
+      if (ms > 0) GolvPage.sleeper = {timer: setTimeout(resume, ms), resume: resume, until: performance.now() + ms};
       else GolvPage.soon(resume);
     });
   },

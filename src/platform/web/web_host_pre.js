@@ -167,18 +167,31 @@ var GolvPage = {
     }
   },
 
-  // The game's wait for the wall clock, while it sleeps: {timer, resume}.
+  // The game's wait for the wall clock, while it sleeps: {timer, resume, until}.
   sleeper: null,
+  // When the game last went on with a key given while it waited
+  // (performance.now() time): the key enters the keyboard buffer at the
+  // first poll or retrace, which comes straight after.
+  keyGiven: false,
+  keyReachedMs: 0,
+  resumed: function () {
+    if (!GolvPage.keyGiven) return;
+    GolvPage.keyGiven = false;
+    GolvPage.keyReachedMs = performance.now();
+  },
   // A key has come: the game need not sleep out the rest of the tick, as
-  // its clock is ahead of the wall clock anyway; it reads the key now
-  // instead of up to a tick later. What the game does is the same, since the
-  // key enters at the same point of the game's own clock.
+  // its clock is ahead of the wall clock anyway; it reads the key now, in
+  // the key's own event, instead of up to a tick later (a task queued for it
+  // may wait for the browser's next frame). What the game does is the same,
+  // since the key enters at the same point of the game's own clock. A game
+  // already a tick ahead sleeps on, so quick keys never run it further ahead.
   wake: function () {
+    GolvPage.keyGiven = true;
     var sleeper = GolvPage.sleeper;
-    if (!sleeper) return;
+    if (!sleeper || sleeper.until - performance.now() > 1000 / 70) return;
     GolvPage.sleeper = null;
     clearTimeout(sleeper.timer);
-    GolvPage.soon(sleeper.resume);
+    sleeper.resume();
   },
 
   textMode: function () {
@@ -401,6 +414,8 @@ Module['golv'] = {
     var at = Module['_golv_web_tick_log']();
     return {first: first, ms: Array.from(HEAPF32.subarray(at >> 2, (at >> 2) + count))};
   },
+  // When the latest key given reached the game (performance.now() time).
+  keyReached: function () { return GolvPage.keyReachedMs; },
   // The keys of a person's game so far, as a key script of 'at T KEY' lines
   // that plays the same game again.
   recording: function () {

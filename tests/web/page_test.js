@@ -891,10 +891,46 @@ async function runPlayChecks(browser, url) {
     }
   });
 
-  await step('offline after one visit: a reload loads and plays', async () => {
+  await step('the volume and starting without the opening are kept, and the next start goes to the start menu', async () => {
+    const context = await browser.newContext({viewport: {width: 1000, height: 700}});
+    try {
+      const page = await openPage(context, url);
+      check(await page.evaluate(() => golvantrix.options.noOpening) === false, 'the opening plays by default');
+      await page.locator('#volume').fill('35');
+      await page.locator('#no-opening').check();
+      await page.reload();
+      await page.waitForFunction(() => window.golvantrix && golvantrix.running(), null, {timeout: 30000});
+      const kept = await page.evaluate(() => ({volume: document.getElementById('volume').value,
+                                               box: document.getElementById('no-opening').checked,
+                                               options: golvantrix.options}));
+      check(kept.volume === '35' && kept.box && kept.options.volume === 35 && kept.options.noOpening === true,
+            `kept after a reload: ${JSON.stringify(kept)}`);
+      await waitForKeyWait(page);
+      const screen = await page.evaluate(() => golvantrix.panel().screen);
+      check(screen === 'start_menu', `the game starts at the start menu (${screen})`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  await step('installable: the manifest, its icons as large as it says, a worker; offline after one visit, a reload plays', async () => {
     const context = await browser.newContext({viewport: {width: 800, height: 600}});
     try {
-      let page = await openPage(context, url);
+      const page = await openPage(context, url);
+      const icons = await page.evaluate(async () => {
+        const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+        const sizes = [];
+        for (const icon of manifest.icons) {
+          const image = new Image();
+          image.src = icon.src;
+          await image.decode();
+          sizes.push([icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`]);
+        }
+        return {display: manifest.display, start: manifest.start_url, sizes};
+      });
+      check(icons.sizes.some(([s]) => s === '192x192') && icons.sizes.some(([s]) => s === '512x512') &&
+            icons.sizes.every(([want, got]) => want === got) && icons.start === './',
+            `the manifest: ${JSON.stringify(icons)}`);
       await page.evaluate(() => navigator.serviceWorker.ready);
       await context.setOffline(true);
       await page.reload();
@@ -906,6 +942,53 @@ async function runPlayChecks(browser, url) {
       await context.setOffline(false);
     } finally {
       await context.close();
+    }
+  });
+
+  await step('a new build replaces the kept one at the next visit, whole', async () => {
+    // A copy of the site, served apart, that gets a newer build.
+    const copy = path.join(options.out, 'site-copy');
+    fs.rmSync(copy, {recursive: true, force: true});
+    fs.cpSync(options.site, copy, {recursive: true});
+    const port = await freePort();
+    const copyUrl = `http://127.0.0.1:${port}/`;
+    const server = childProcess.spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', copy,
+                                                  String(port)], {stdio: 'ignore'});
+    const context = await browser.newContext({viewport: {width: 800, height: 600}});
+    try {
+      await waitForServer(copyUrl, server);
+      const page = await openPage(context, copyUrl);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const before = await page.evaluate(() => caches.keys());
+      fs.appendFileSync(path.join(copy, 'page.js'), '// a newer build\n');
+      childProcess.execFileSync('cmake', [`-DSITE=${copy}`, `-DTEMPLATE=${path.join(root, 'web', 'sw.js')}`,
+                                          '-P', path.join(root, 'web', 'worker.cmake')]);
+      await page.reload();
+      // Nothing played yet: the page takes the newer build at once.
+      let fresh = false;
+      for (let i = 0; i < 100 && !fresh; ++i) {
+        await page.waitForTimeout(200);
+        fresh = await page.evaluate(async () => window.golvantrix && golvantrix.running() &&
+          (await (await fetch('page.js')).text()).includes('a newer build')).catch(() => false);
+      }
+      check(fresh, 'the page runs the newer build');
+      const look = await page.evaluate(async () => {
+        const listed = JSON.parse(/const files = ({[\s\S]*?});/.exec(await (await fetch('sw.js', {cache: 'no-store'})).text())[1]);
+        const wrong = [];
+        for (const name of Object.keys(listed)) {
+          const bytes = await (await fetch(name)).arrayBuffer();
+          const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)))
+            .map((b) => b.toString(16).padStart(2, '0')).join('');
+          if (digest !== listed[name]) wrong.push(name);
+        }
+        return {files: Object.keys(listed).length, wrong, caches: await caches.keys()};
+      });
+      check(look.files > 8 && look.wrong.length === 0, `every file of the newer build, none of the older ${look.wrong.join(' ')}`);
+      check(look.caches.length === 1 && before.length === 1 && look.caches[0] !== before[0],
+            `the older build's copy is gone (${before} -> ${look.caches})`);
+    } finally {
+      await context.close();
+      server.kill();
     }
   });
 }

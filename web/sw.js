@@ -51,7 +51,7 @@ self.addEventListener('fetch', (event) => {
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   let name = url.pathname.substring(scope.pathname.length);
-  if (name === '') name = 'index.html';
+  if (name === '' || name.endsWith('/')) name += 'index.html';
   if (!(name in files)) return;
   event.respondWith((async () => {
     const cache = await caches.open(cacheName);

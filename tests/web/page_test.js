@@ -563,12 +563,14 @@ function padPresser(page) {
 }
 
 // The swing's three taps: the second `power` ticks after the first was read
-// (99: full power), the third two ticks less after that, just above the
-// line: a straight shot.
+// (99: full power), the third three ticks less after that, just above the
+// line: a straight shot. A tap comes a little after the tick it was timed
+// for, never before, so the test aims early: beyond full power the swing's
+// strength falls away steeply, and below the line the ball hooks.
 async function swing(page, press, power) {
   press.measuring = true;
   await press('Space');
-  for (const wait of [power, power - 2]) {
+  for (const wait of [power, power - 3]) {
     await waitTick(page, (await stats(page)).virtual_ticks + wait);
     await press('Space');
   }
@@ -610,7 +612,7 @@ function pinOf(holeName) {
 function powerFor(yards) {
   const reach = yards <= 30 ? 30 : yards <= 60 ? 56 : yards;
   const strength = Math.max(0.1, Math.min(1, yards / reach));
-  return Math.max(20, Math.min(99, Math.round(Math.sqrt(strength) * 100) - 1));
+  return Math.max(20, Math.min(95, Math.round(Math.sqrt(strength) * 100) - 1));
 }
 
 // Plays turns until the ball is on the green and putted once (bounded): on
@@ -823,7 +825,7 @@ async function runPlayChecks(browser, url) {
         });
         await waitForKeyWait(page);
         await keys('Enter');
-        await swing(page, keys, 99);
+        await swing(page, keys, 95);
         await page.waitForFunction(() => golvantrix.stats().waiting_for_key === 1 && golvantrix.panel() &&
                                          golvantrix.panel().screen !== 'busy', null, {polling: 10, timeout: 120000});
         const ticks = await tickFigures(page, firstTick);
@@ -866,7 +868,7 @@ async function runPlayChecks(browser, url) {
       const mapping = await page.evaluate(() => golvantrix.panel().pad);
       check(mapping && mapping.a === 'Space', `the game's mapping: a swings (${JSON.stringify(mapping)})`);
       check(/Gamepad: test pad/.test(await page.locator('#pad-status').textContent()), 'the panel names the pad');
-      await swing(page, async (token) => { if (token === 'Space') await pad('a'); }, 99);
+      await swing(page, async (token) => { if (token === 'Space') await pad('a'); }, 95);
       await sameAsDesktop(page, 'gamepad');
 
       // Esc: one press of start is nothing; held for a second it is sent

@@ -690,7 +690,7 @@ async function touchLayout(page) {
     };
     const screen = rect(document.getElementById('screen'));
     const controls = Array.from(document.querySelectorAll('[data-key]')).map((b) => ({key: b.dataset.key, ...rect(b)}));
-    return {screen, controls, panel: rect(document.getElementById('panel')),
+    return {screen, controls, panel: rect(document.getElementById('panel')), stage: rect(document.getElementById('stage')),
             window: {width: innerWidth, height: innerHeight}};
   });
 }
@@ -720,6 +720,37 @@ async function tickFigures(page, fromTick) {
           longest_ms: +ms[ms.length - 1].toFixed(3)};
 }
 
+// The picture 4:3 within the window, every control at least 44 CSS pixels,
+// none over the picture: under it held upright, on both sides held sideways;
+// and nothing on the page to zoom, scroll or select.
+async function checkTouchLayout(page, name) {
+  const look = await touchLayout(page);
+  const s = look.screen;
+  check(Math.abs(s.width / s.height - 4 / 3) < 0.01 && s.x >= -0.5 && s.y >= -0.5 &&
+        s.right <= look.window.width + 0.5 && s.bottom <= look.window.height + 0.5,
+        `the picture 4:3 within the window (${s.width.toFixed(1)} x ${s.height.toFixed(1)})`);
+  check(Math.abs(s.width - look.stage.width) < 1 || Math.abs(s.height - look.stage.height) < 1,
+        `it fills what the controls and the panel leave (${look.stage.width.toFixed(1)} x ${look.stage.height.toFixed(1)})`);
+  const visible = look.controls.filter((c) => c.width > 0);
+  const small = visible.filter((c) => c.width < 44 || c.height < 44);
+  check(visible.length >= 28 && small.length === 0,
+        `${visible.length} controls, none under 44 CSS pixels ${small.map((c) => c.key).join(' ')}`);
+  const over = visible.filter((c) => c.x < s.right && c.right > s.x && c.y < s.bottom && c.bottom > s.y);
+  const out = visible.filter((c) => c.x < -0.5 || c.y < -0.5 || c.right > look.window.width + 0.5 ||
+                                    c.bottom > look.window.height + 0.5);
+  check(over.length === 0 && out.length === 0,
+        `no control covers the picture or leaves the window ${over.concat(out).map((c) => c.key).join(' ')}`);
+  const placed = name === 'portrait' ? visible.every((c) => c.y >= s.bottom - 0.5)
+    : visible.every((c) => c.right <= s.x + 0.5 || c.x >= s.right - 0.5) &&
+      visible.some((c) => c.right <= s.x + 0.5) && visible.some((c) => c.x >= s.right - 0.5);
+  check(placed, name === 'portrait' ? 'the controls under the picture' : 'the controls on both sides of the picture');
+  const still = await page.evaluate(() => ({touch: getComputedStyle(document.body).touchAction,
+                                           select: getComputedStyle(document.body).userSelect,
+                                           viewport: document.querySelector('meta[name=viewport]').content}));
+  check(still.touch === 'none' && still.select === 'none' && /user-scalable=no/.test(still.viewport),
+        `no zooming, scrolling or selecting (${JSON.stringify(still)})`);
+}
+
 async function runPlayChecks(browser, url) {
   // A phone held both ways.
   for (const [name, viewport] of [['portrait', {width: 390, height: 844}], ['landscape', {width: 844, height: 390}]]) {
@@ -729,25 +760,8 @@ async function runPlayChecks(browser, url) {
         const page = await openPage(context, url);
         await waitForKeyWait(page);
 
-        const look = await touchLayout(page);
+        await checkTouchLayout(page, name);
         await page.screenshot({path: path.join(options.out, `touch_${name}.png`)});
-        const s = look.screen;
-        check(Math.abs(s.width / s.height - 4 / 3) < 0.01 && s.x >= -0.5 && s.y >= -0.5 &&
-              s.right <= look.window.width + 0.5 && s.bottom <= look.window.height + 0.5,
-              `the picture 4:3 within the window (${s.width.toFixed(1)} x ${s.height.toFixed(1)})`);
-        const visible = look.controls.filter((c) => c.width > 0);
-        const small = visible.filter((c) => c.width < 44 || c.height < 44);
-        check(visible.length >= 28 && small.length === 0,
-              `${visible.length} controls, none under 44 CSS pixels ${small.map((c) => c.key).join(' ')}`);
-        const over = visible.filter((c) => c.x < s.right && c.right > s.x && c.y < s.bottom && c.bottom > s.y);
-        const out = visible.filter((c) => c.x < -0.5 || c.y < -0.5 || c.right > look.window.width + 0.5 ||
-                                          c.bottom > look.window.height + 0.5);
-        check(over.length === 0 && out.length === 0,
-              `no control covers the picture or leaves the window ${over.concat(out).map((c) => c.key).join(' ')}`);
-        const placed = name === 'portrait' ? visible.every((c) => c.y >= s.bottom - 0.5)
-          : visible.every((c) => c.right <= s.x + 0.5 || c.x >= s.right - 0.5) &&
-            visible.some((c) => c.right <= s.x + 0.5) && visible.some((c) => c.x >= s.right - 0.5);
-        check(placed, name === 'portrait' ? 'the controls under the picture' : 'the controls on both sides of the picture');
 
         const press = tapper(page);
         await setUp(page, press, async (text) => {
@@ -779,6 +793,12 @@ async function runPlayChecks(browser, url) {
         const par = cardPar(hole);
         check(shown.hole === String(hole) && par !== null && shown.par === String(par),
               `the panel shows hole ${hole}, par ${par} (${shown.text})`);
+        // Turned the other way, the page lays itself out again.
+        const turned = name === 'portrait' ? 'landscape' : 'portrait';
+        await page.setViewportSize({width: viewport.height, height: viewport.width});
+        await page.waitForTimeout(300);
+        console.log(`        turned to ${turned}:`);
+        await checkTouchLayout(page, turned);
 
         // From the touch event to the key in the game, for the swing's taps,
         // and the page's part of it (the rest is the browser's, before the
@@ -970,8 +990,12 @@ async function runPlayChecks(browser, url) {
       let fresh = false;
       for (let i = 0; i < 100 && !fresh; ++i) {
         await page.waitForTimeout(200);
-        fresh = await page.evaluate(async () => window.golvantrix && golvantrix.running() &&
-          (await (await fetch('page.js')).text()).includes('a newer build')).catch(() => false);
+        fresh = await page.evaluate(async (older) => {
+          const kept = await caches.keys();
+          return window.golvantrix && golvantrix.running() && kept.length === 1 && kept[0] !== older &&
+                 navigator.serviceWorker.controller !== null &&
+                 (await (await fetch('page.js')).text()).includes('a newer build');
+        }, before[0]).catch(() => false);
       }
       check(fresh, 'the page runs the newer build');
       const look = await page.evaluate(async () => {

@@ -374,8 +374,13 @@ Module['golv'] = {
     stringToUTF8(String(code), Module['_golv_web_key_code'](), 64);
     var gameKey = Module['_golv_web_key'](modifiers);
     if (gameKey > 0) {
+      // The key that starts the sound does not wake the game: the sound's
+      // clock runs a little after it starts, and the game's tones wait for
+      // it as they did before (that key only leaves the hint screen).
+      var sounding = !!GolvPage.audio;
       GolvPage.startAudio();
-      if (!GolvPage.scripted) GolvPage.wake();
+      if (!GolvPage.scripted && (sounding || !GolvPage.audio)) GolvPage.wake();
+      else GolvPage.keyGiven = true;
     }
     return {gameKey: gameKey, kept: gameKey > 0 && Module['_golv_web_key_kept'](gameKey) === 1};
   },

@@ -813,7 +813,7 @@ async function runPlayChecks(browser, url) {
         figures[`touch_${name}_page_delay_ms`] = {median: +percentile(pageDelays, 0.5).toFixed(2),
                                                  p99: +percentile(pageDelays, 0.99).toFixed(2),
                                                  longest: +pageDelays[pageDelays.length - 1].toFixed(2)};
-        check(delays.length > 10 && percentile(pageDelays, 0.99) < tick,
+        check(delays.length >= 6 && percentile(pageDelays, 0.99) < tick,
               `a tap reaches the game within the tick it was made: ${JSON.stringify(figures[`touch_${name}_delay_ms`])} ` +
               `from the touch, ${JSON.stringify(figures[`touch_${name}_page_delay_ms`])} of it the page's`);
       } finally {

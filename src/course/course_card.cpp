@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/files.h"
+#include "course/course_search.h"
 
 CourseCard course_card;
 
@@ -150,14 +150,13 @@ int load_course_card(const char* hole_name)
         course[n] = hole_name[n];
         ++n;
     }
-    // Read afresh with every hole, like the hole files: a small file.
-    char in_folder[2 * sizeof course + 8];
-    char alone[sizeof course + 8];
-    std::snprintf(in_folder, sizeof in_folder, "%s\\%s.card", course, course);
-    std::snprintf(alone, sizeof alone, "%s.card", course);
+    // Read afresh with every hole, like the hole files: a small file, from
+    // the folder of the search that holds the course.
+    char card_name[sizeof course + 8];
+    std::snprintf(card_name, sizeof card_name, "%s.card", course);
     size_t length = 0;
-    int read = n > 0 && (file_read_all(in_folder, card_buffer, sizeof card_buffer, &length) ||
-                         file_read_all(alone, card_buffer, sizeof card_buffer, &length));
+    int read = n > 0 && course_read_file(course, card_name, card_buffer, sizeof card_buffer, &length, nullptr, 0,
+                                         nullptr, 0);
     if (!read || !parse_course_card(card_buffer, length, &course_card))
         std::memset(&course_card, 0, sizeof course_card);
     std::memcpy(course_card.course, course, sizeof course);

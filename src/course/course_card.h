@@ -41,9 +41,10 @@ int parse_course_card(const char* text, size_t length, CourseCard* out);
 size_t course_card_text(const CourseCard* card, const char* course, char* out, size_t cap);
 
 // Reads "<course>.card" of the course named at the front of hole_name
-// ("tessary.8"), first in the course's folder and then in the game directory,
-// as the hole files are found, into course_card (cleared when there is no
-// usable card). 1 when the course has a usable card.
+// ("tessary.8") where its hole files are found (course_search.h): in the
+// course's folder, else beside it, in the first folder of the search that
+// holds the course. Into course_card (cleared when there is no usable card).
+// 1 when the course has a usable card.
 int load_course_card(const char* hole_name);
 
 // The hole number 1..18 after the '.' of a hole name, 0 when there is none.

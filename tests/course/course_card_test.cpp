@@ -83,7 +83,8 @@ TEST(CourseCard, HoleNumbers)
 }
 
 // The card is found where the hole files are: in the course's folder, else
-// in the game directory; a damaged or oversized one counts as none.
+// beside it, in the first folder of the search that holds the course; a
+// damaged or oversized one counts as none.
 TEST(CourseCard, FoundBesideTheHoles)
 {
     test_host_reset();
@@ -91,6 +92,8 @@ TEST(CourseCard, FoundBesideTheHoles)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/mine");
     ASSERT_TRUE(files_set_game_dir(dir.c_str()));
+    files_clear_data_folders();
+    write_file(dir + "/mine/mine.3", "a hole file: the course is here");
 
     EXPECT_EQ(load_course_card("mine.3"), 0);
     write_file(dir + "/mine.card", "3 3 150 beside\n");
@@ -114,6 +117,20 @@ TEST(CourseCard, FoundBesideTheHoles)
     EXPECT_STREQ(course_card.holes[2].name, "beside");
     write_file(dir + "/mine.card", big);
     EXPECT_EQ(load_course_card("mine.3"), 0);
+
+    // An installed course's card, in a data folder; a course of the same
+    // name in the game directory wins with its own card, or none.
+    const std::string data = test_out_dir() + "/course_card_data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data + "/inst");
+    write_file(data + "/inst/inst.1", "a hole file");
+    write_file(data + "/inst/inst.card", "1 5 500 installed\n");
+    ASSERT_EQ(files_add_data_folder(data.c_str()), 1);
+    EXPECT_EQ(load_course_card("inst.1"), 1);
+    EXPECT_STREQ(course_card.holes[0].name, "installed");
+    write_file(dir + "/inst.2", "the player's own hole file");
+    EXPECT_EQ(load_course_card("inst.1"), 0) << "the player's course has no card";
+    files_clear_data_folders();
     std::memset(&course_card, 0, sizeof course_card);
     files_set_game_dir(".");
 }

@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     require(file.count >= 0 && file.count <= max_game_records);
     require(file.hole_index >= 0 && file.hole_index <= finished_hole_index);
+    require(file.tree_kind == 0 || file.tree_kind == 1);
+    require(file.sound_flags <= 7);
     for (int i = 0; i < file.count; ++i) {
         const GameRecord& r = file.records[i];
         require(text_ok(r.name, name_bytes, record_name_max, false));

@@ -1,6 +1,7 @@
 // The settings file is plain text anyone can edit; the reader must take any
-// bytes, fill no more players than the game has, keep every name within its
-// field and leave the records it does not fill alone.
+// bytes, fill no more players than the game has, give every player a name of
+// lower-case letters and digits within its field and leave the records it
+// does not fill alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             require(n >= 1 && n <= name_bytes - 1);
             for (size_t k = n; k < name_bytes; ++k)
                 require(p.name[k] == 0);
+            // Only what the setup screen could have typed.
             for (size_t k = 0; k < n; ++k)
-                require(p.name[k] != ' ' && p.name[k] != '\n' && p.name[k] != '\r' && p.name[k] != '\t');
+                require((p.name[k] >= 'a' && p.name[k] <= 'z') || (p.name[k] >= '0' && p.name[k] <= '9'));
         } else {
             require(static_cast<uint8_t>(p.name[0]) == 0x5A && p.ball_colour == 0x5A);
         }

@@ -129,7 +129,27 @@ int16_t every_player_holed()
 void end_of_game()
 {
     game.hole_in_play = 0;
-    update_leader_board("SCORE.ZQ");
+    static GameRecordFile board;
+    ScoreUpdate result;
+    update_score_file("SCORE.ZQ", &board, &result);
+    // Said before the board waits for its key: closing the window there ends
+    // the run at once.
+    char text[2 * file_path_max];
+    if (result.kept[0]) {
+        std::snprintf(text, sizeof text,
+                      "score.zq in '%s' could not be read as a score file; it is kept as '%s' and a new "
+                      "score.zq holds this game",
+                      files_game_dir(), result.kept);
+        host_report_note(text);
+    }
+    if (!result.written) {
+        std::snprintf(text, sizeof text,
+                      "unable to write score.zq in '%s': %s; this game's results are not kept and the old "
+                      "file is as it was",
+                      files_game_dir(), result.reason);
+        host_report_problem(text);
+    }
+    show_board(&board, result.written ? nullptr : score_unwritten_text);
     game.game_over = 1;
 }
 

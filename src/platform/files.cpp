@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -751,12 +752,161 @@ int file_read_all(const char* name, char* buf, size_t cap, size_t* length)
     return file_read_path(path, buf, cap, length, nullptr, 0);
 }
 
-int file_write_all(const char* name, const char* data, size_t length)
+int file_write_all(const char* name, const char* data, size_t length, char* reason, size_t reason_cap)
 {
     char path[file_path_max];
-    if (!resolve(name, path, sizeof path))
+    if (!resolve(name, path, sizeof path)) {
+        say(reason, reason_cap, "the name cannot be used in the game directory");
         return 0;
-    return file_write_path(path, data, length, nullptr, 0);
+    }
+    return file_write_path(path, data, length, reason, reason_cap);
+}
+
+FileKind file_kind(const char* name)
+{
+    char path[file_path_max];
+    struct stat st;
+    if (!resolve(name, path, sizeof path))
+        return file_other;
+    if (lstat(path, &st) != 0)
+        return errno == ENOENT ? file_missing : file_other;
+    return S_ISREG(st.st_mode) ? file_regular : file_other;
+}
+
+namespace {
+
+// Renames from to to unless something stands at to. 1 on success; 0 with
+// errno set (EEXIST when to is taken).
+int rename_no_replace(const char* from, const char* to)
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 1;
+    if (errno != EINVAL && errno != ENOSYS)
+        return 0;
+    // A file system without the flag: the lock the callers hold keeps the
+    // game's own writers away between the test and the rename.
+#endif
+    struct stat st;
+    if (lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return 0;
+    }
+    return rename(from, to) == 0;
+}
+
+} // namespace
+
+int file_keep_aside(const char* name, const char* suffix, char* kept, size_t kept_cap, char* reason,
+                    size_t reason_cap)
+{
+    char from[file_path_max];
+    if (!resolve(name, from, sizeof from)) {
+        say(reason, reason_cap, "the name cannot be used in the game directory");
+        return 0;
+    }
+    // The new name sits in the folder the file was found in, under the name
+    // it was found by.
+    const char* slash = std::strrchr(from, '/');
+    const char* found_as = slash ? slash + 1 : from;
+    for (int n = 1; n < 1000; ++n) {
+        char number[16] = "";
+        if (n > 1)
+            std::snprintf(number, sizeof number, ".%d", n);
+        char to[file_path_max];
+        int len = std::snprintf(to, sizeof to, "%s%s%s", from, suffix, number);
+        if (len < 0 || static_cast<size_t>(len) >= sizeof to) {
+            say(reason, reason_cap, "the new name would be too long");
+            return 0;
+        }
+        if (rename_no_replace(from, to)) {
+            std::snprintf(kept, kept_cap, "%s%s%s", found_as, suffix, number);
+            return 1;
+        }
+        if (errno != EEXIST) {
+            say_errno(reason, reason_cap, errno);
+            return 0;
+        }
+    }
+    say(reason, reason_cap, "every name beside it is taken");
+    return 0;
+}
+
+int file_put_back(const char* kept, const char* name)
+{
+    char from[file_path_max];
+    char to[file_path_max];
+    if (!resolve(kept, from, sizeof from) || !resolve(name, to, sizeof to))
+        return 0;
+    return rename_no_replace(from, to);
+}
+
+int files_lock(FileLock* lock, char* reason, size_t reason_cap)
+{
+    lock->fd = -1;
+#ifdef __EMSCRIPTEN__
+    // One page, one game: nobody else writes its files.
+    (void)reason;
+    (void)reason_cap;
+    lock->fd = 0;
+    return 1;
+#else
+    char path[file_path_max];
+    int n = std::snprintf(path, sizeof path, "%s/%s", game_dir, game_lock_name);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof path) {
+        say(reason, reason_cap, "the path of the lock file is too long");
+        return 0;
+    }
+    int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        char why[file_reason_bytes];
+        say_errno(why, sizeof why, errno);
+        if (reason && reason_cap > 0)
+            std::snprintf(reason, reason_cap, "the lock file %s cannot be opened: %s", game_lock_name, why);
+        return 0;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (reason && reason_cap > 0)
+            std::snprintf(reason, reason_cap, "the lock file %s is not a regular file", game_lock_name);
+        close(fd);
+        return 0;
+    }
+    // Another game holds it only while it changes a file: a few milliseconds.
+    // Ten seconds without it means a game stopped half way; better to say so
+    // than to hang.
+    for (int tries = 0;; ++tries) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            say_errno(reason, reason_cap, errno);
+            close(fd);
+            return 0;
+        }
+        if (tries >= 2000) {
+            if (reason && reason_cap > 0)
+                std::snprintf(reason, reason_cap, "another game has held the lock file %s for ten seconds",
+                              game_lock_name);
+            close(fd);
+            return 0;
+        }
+        timespec pause = {0, 5 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    lock->fd = fd;
+    return 1;
+#endif
+}
+
+void files_unlock(FileLock* lock)
+{
+#ifndef __EMSCRIPTEN__
+    if (lock->fd >= 0)
+        close(lock->fd); // closing lets the lock go
+#endif
+    lock->fd = -1;
 }
 
 int host_path_write_all(const char* path, const char* data, size_t length)

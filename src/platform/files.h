@@ -133,8 +133,36 @@ int file_name_safe(const char* name);
 int file_read_all(const char* name, char* buf, size_t cap, size_t* length);
 
 // Replaces a game file with data. 1 on success; 0 leaves the old file as it
-// was.
-int file_write_all(const char* name, const char* data, size_t length);
+// was, with the reason when reason is given.
+int file_write_all(const char* name, const char* data, size_t length, char* reason = nullptr,
+                   size_t reason_cap = 0);
+
+// What stands at a game file's name.
+enum FileKind : int { file_missing = 0, file_regular = 1, file_other = 2 };
+FileKind file_kind(const char* name);
+
+// Keeps a game file under a new name beside it: name + suffix, or name +
+// suffix + ".2", ".3", ... when that is taken; nothing already there is ever
+// replaced. 1 with the new name in kept; 0 with the reason, the file left
+// where it was.
+int file_keep_aside(const char* name, const char* suffix, char* kept, size_t kept_cap, char* reason,
+                    size_t reason_cap);
+// Puts a file kept aside back under its old name. 1 on success.
+int file_put_back(const char* kept, const char* name);
+
+// An advisory lock on the game directory's lock file, held while a game file
+// is read, changed and written back, so that two games sharing a folder never
+// write over each other's changes. Every holder reads the file again once it
+// has the lock. Held only for the moment of the change, never across a wait
+// for the player; a web page has one game and no locking.
+struct FileLock {
+    int fd; // -1 when not held
+};
+// The lock file's name in the game directory.
+constexpr const char* game_lock_name = ".golvantrix.lock";
+// Waits for the lock (at most a few seconds). 1 when held; 0 with the reason.
+int files_lock(FileLock* lock, char* reason = nullptr, size_t reason_cap = 0);
+void files_unlock(FileLock* lock);
 
 // Writes a file at a host path named on the command line (not a game file).
 int host_path_write_all(const char* path, const char* data, size_t length);

@@ -71,6 +71,8 @@ char text_capture[text_capture_cap];
 unsigned text_capture_len = 0;
 char test_error[256];
 char test_problem[2 * file_path_max];
+constexpr unsigned test_notes_cap = 4096;
+char test_notes[test_notes_cap];
 
 // An output that could not be written: said at once, and the run fails.
 void output_failed(const char* what, const char* path, const char* reason)
@@ -321,6 +323,7 @@ int host_start(int mode, const HostOptions* options, const KeyScript* keys, cons
     text_capture_len = 0;
     text_capture[0] = 0;
     test_problem[0] = 0;
+    test_notes[0] = 0;
     if (record_path[0]) {
         char reason[file_reason_bytes];
         char shown[512];
@@ -392,7 +395,7 @@ void host_quit_now()
     if (run.backend && run.backend->close)
         run.backend->close();
     std::fflush(stdout);
-    std::exit(run.write_failed ? run_failed_status : 0);
+    std::exit(run.write_failed || run.problem ? run_failed_status : 0);
 }
 
 void host_live_key(uint16_t key)
@@ -570,6 +573,17 @@ void host_report_problem(const char* text)
     std::fprintf(stderr, "golvantrix: %s\n", text_for_terminal(text, shown, sizeof shown));
 }
 
+void host_report_note(const char* text)
+{
+    if (run.mode == host_mode_test) {
+        size_t used = std::strlen(test_notes);
+        std::snprintf(test_notes + used, sizeof test_notes - used, "%s\n", text);
+        return;
+    }
+    char shown[1024];
+    std::fprintf(stderr, "golvantrix: %s\n", text_for_terminal(text, shown, sizeof shown));
+}
+
 int32_t host_polls_per_retrace()
 {
     // The count runs from a display period to the start of the next retrace;
@@ -629,6 +643,11 @@ const char* test_host_error()
 const char* test_host_problem()
 {
     return test_problem;
+}
+
+const char* test_host_notes()
+{
+    return test_notes;
 }
 
 uint32_t test_host_ticks()

@@ -28,6 +28,10 @@ void host_text_out(const char* text);
 // say); its own message is on the screen. The host tells the player outside
 // the game too (stderr), and the run ends with a failure status.
 void host_report_problem(const char* text);
+// Something the player should know that did not stop the game (a damaged
+// file kept aside, a line of a file passed over): said outside the game
+// (stderr), the run's status unchanged.
+void host_report_note(const char* text);
 // How many status reads the rest of a display period allows (for the speed
 // calibration); returns at the start of the next retrace, like the count.
 int32_t host_polls_per_retrace();

@@ -27,6 +27,8 @@ int test_host_load_script(const char* text);
 const char* test_host_error();
 // The last problem the game reported since the reset ("" when none).
 const char* test_host_problem();
+// The notes the game gave since the reset, one a line.
+const char* test_host_notes();
 
 uint32_t test_host_ticks();
 int test_host_in_text_mode();

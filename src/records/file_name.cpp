@@ -32,7 +32,7 @@ int16_t enter_file_name(uint16_t page_offset, char* buffer, uint8_t colour)
 {
     int16_t length = 0;
     buffer[0] = 0;
-    host_discard_keys();
+    // Keys typed ahead (a name typed straight after "r") are the name's.
     for (;;) {
         draw_text(page_offset, "             ", colour);
         if (length > 0)

@@ -10,7 +10,8 @@ constexpr int file_name_bytes = file_name_max + 1; // with the zero byte
 // Reads a file name from the keyboard at page_offset of DrawPage: digits,
 // lower-case letters and '.', capitals taken in lower case, Backspace removes
 // the last character, Enter ends. At most 12 characters. buffer (13 bytes)
-// stays zero-terminated; returns the length.
+// stays zero-terminated; returns the length. Keys already waiting are taken
+// as typed.
 int16_t enter_file_name(uint16_t page_offset, char* buffer, uint8_t colour);
 
 // 1 when a typed name can name a saved game: not empty and not made of dots

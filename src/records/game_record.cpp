@@ -48,10 +48,14 @@ int name_character(int code)
     return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z');
 }
 
+// Hole names are matched without regard to case; they are kept in lower
+// case like every name the game makes.
 int course_hole_character(int code)
 {
-    return name_character(code) || code == '.';
+    return name_character(code) || (code >= 'A' && code <= 'Z') || code == '.';
 }
+
+constexpr int max_sound_flags = 7;
 
 // The text grows number by number; a text that would not fit fails once and
 // stays failed.
@@ -86,10 +90,15 @@ int is_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int read_number(TextIn* in, int low, int high, int* value)
+void skip_spaces(TextIn* in)
 {
     while (in->p < in->end && is_space(*in->p))
         ++in->p;
+}
+
+int read_number(TextIn* in, int low, int high, int* value)
+{
+    skip_spaces(in);
     int negative = 0;
     if (in->p < in->end && (*in->p == '-' || *in->p == '+')) {
         negative = *in->p == '-';
@@ -122,14 +131,14 @@ int parse_record(TextIn* in, GameRecordFile* file, int index)
     GameRecord* rec = &file->records[index];
     int a, name_length, hole_index, colour, total, setting, b, c;
     if (!read_any(in, &a) || !read_number(in, 0, record_name_max, &name_length) ||
-        !read_number(in, 0, finished_hole_index, &hole_index) || !read_number(in, 0, 255, &colour) ||
+        !read_number(in, 0, finished_hole_index, &hole_index) || !read_any(in, &colour) ||
         !read_any(in, &total) || !read_any(in, &setting) || !read_any(in, &b) || !read_any(in, &c))
         return 0;
     // Every record is written with the same hole index.
     if (index > 0 && hole_index != file->hole_index)
         return 0;
     file->hole_index = static_cast<int16_t>(hole_index);
-    rec->ball_colour = static_cast<uint8_t>(colour);
+    rec->ball_colour = static_cast<uint8_t>(colour & 0xFF); // as a byte holds it
     rec->total = static_cast<int16_t>(total);
     rec->setting = static_cast<int16_t>(setting);
 
@@ -174,7 +183,7 @@ int parse_record(TextIn* in, GameRecordFile* file, int index)
 
     int f, course_length, flags;
     if (!read_any(in, &f) || !read_number(in, 0, record_course_hole_max, &course_length) ||
-        !read_number(in, 0, 255, &flags))
+        !read_number(in, 0, max_sound_flags, &flags))
         return 0;
     file->sound_flags = static_cast<uint8_t>(flags);
     for (int k = 0; k < list_numbers; ++k) {
@@ -191,6 +200,9 @@ int parse_record(TextIn* in, GameRecordFile* file, int index)
     int course_check;
     if (!read_any(in, &course_check) || course_check != text_checksum(rec->course_hole))
         return 0;
+    for (int k = 0; k < course_length; ++k)
+        if (rec->course_hole[k] >= 'A' && rec->course_hole[k] <= 'Z')
+            rec->course_hole[k] = static_cast<char>(rec->course_hole[k] - 'A' + 'a');
     return hole_name_form(rec->course_hole);
 }
 
@@ -326,18 +338,33 @@ int parse_game_records(const char* text, size_t length, GameRecordFile* file)
 {
     std::memset(file, 0, sizeof *file);
     TextIn in = {text, text + length};
-    int filler, count, tree_kind;
+    int filler, count, tree_kind = 0;
     int ok = read_any(&in, &filler) && read_number(&in, 0, max_game_records, &count);
     for (int i = 0; ok && i < count; ++i)
         ok = parse_record(&in, file, i);
-    ok = ok && read_any(&in, &tree_kind);
+    int has_tree_kind = 0;
+    if (ok) {
+        skip_spaces(&in);
+        if (in.p < in.end) {
+            has_tree_kind = 1;
+            ok = read_number(&in, 0, 1, &tree_kind);
+            skip_spaces(&in);
+            ok = ok && in.p == in.end; // more records than the count, or anything else
+        }
+    }
     if (!ok) {
         std::memset(file, 0, sizeof *file);
         return 0;
     }
     file->count = static_cast<int16_t>(count);
     file->tree_kind = static_cast<int16_t>(tree_kind);
+    file->has_tree_kind = static_cast<int16_t>(has_tree_kind);
     return 1;
+}
+
+int score_file_form(const GameRecordFile* file)
+{
+    return file->count == 0 || file->hole_index == finished_hole_index;
 }
 
 int load_game_records(const char* file_name, GameRecordFile* file)
@@ -354,18 +381,27 @@ int read_game_records(const char* file_name, GameRecordFile* file)
 {
     if (!load_game_records(file_name, file))
         return 0;
+    take_record_values(file);
+    return 1;
+}
+
+void take_record_values(const GameRecordFile* file)
+{
     if (file->count > 0) {
         game.current_hole = file->hole_index;
         game.sound_flags = file->sound_flags;
     }
-    game.tree_kind = file->tree_kind;
-    return 1;
+    if (file->has_tree_kind)
+        game.tree_kind = file->tree_kind;
 }
 
-int write_game_records(const char* file_name, const GameRecordFile* file)
+int write_game_records(const char* file_name, const GameRecordFile* file, char* reason, size_t reason_cap)
 {
     size_t length = 0;
-    if (!format_game_records(file, file_text, sizeof file_text, &length))
+    if (!format_game_records(file, file_text, sizeof file_text, &length)) {
+        if (reason && reason_cap > 0)
+            std::snprintf(reason, reason_cap, "the records cannot be written as a readable file");
         return 0;
-    return file_write_all(file_name, file_text, length);
+    }
+    return file_write_all(file_name, file_text, length, reason, reason_cap);
 }

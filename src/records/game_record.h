@@ -33,6 +33,8 @@ struct GameRecordFile {
     int16_t hole_index; // strokes kept for holes 0 .. hole_index - 1
     uint8_t sound_flags;
     int16_t tree_kind;
+    // 0 when a file read ended without its tree kind: the game keeps its own.
+    int16_t has_tree_kind;
 };
 
 // Largest file the reader takes; a record written by the game is far smaller.
@@ -60,7 +62,17 @@ int format_game_records(const GameRecordFile* file, char* out, size_t cap, size_
 // Reads the text of a record file into file (weights and scores worked out).
 // 1 when the whole text is good; 0 when it is unreadable, and then file holds
 // nothing usable. Never touches the game state.
+//
+// Taken as written: any ball colour (its low 8 bits kept), a course hole name
+// in capitals (kept in lower case), a file ending without its tree kind.
+// Unreadable: a value the game could not use or would pass on unchecked (a
+// tree kind other than 0 or 1, sound options above 7), records fewer or more
+// than the count says, anything but white space after the tree kind.
 int parse_game_records(const char* text, size_t length, GameRecordFile* file);
+
+// 1 when a file read is a score file: records of finished games only (every
+// hole's strokes kept), or none.
+int score_file_form(const GameRecordFile* file);
 
 // Reads a record file from the game directory: 1 when it is good, and then
 // its hole index (when it has records), sound options and tree kind are taken
@@ -70,8 +82,11 @@ int read_game_records(const char* file_name, GameRecordFile* file);
 
 // The same without taking anything into the game.
 int load_game_records(const char* file_name, GameRecordFile* file);
+// What read_game_records takes into the game from a good file.
+void take_record_values(const GameRecordFile* file);
 
 // Replaces the file with the records, whole or not at all: 1 on success; 0
 // when the records cannot be written as a readable file or the file cannot be
 // written, and then the old file stays as it was.
-int write_game_records(const char* file_name, const GameRecordFile* file);
+int write_game_records(const char* file_name, const GameRecordFile* file, char* reason = nullptr,
+                       size_t reason_cap = 0);

@@ -1,11 +1,13 @@
 #include "records/leader_board.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/game_state.h"
 #include "core/screen.h"
 #include "display/text.h"
 #include "display/video.h"
+#include "platform/files.h"
 #include "platform/host.h"
 
 namespace {
@@ -111,38 +113,80 @@ void rank_players(GameRecordFile* board)
     }
 }
 
+int update_score_file(const char* file_name, GameRecordFile* board, ScoreUpdate* result)
+{
+    std::memset(result, 0, sizeof *result);
+    std::memset(board, 0, sizeof *board);
+    char name[64];
+    if (!lower_name(file_name, name, sizeof name)) {
+        std::snprintf(result->reason, sizeof result->reason, "the name is too long");
+        rank_players(board);
+        return 0;
+    }
+    FileLock lock;
+    char why[file_reason_bytes];
+    if (!files_lock(&lock, why, sizeof why)) {
+        std::snprintf(result->reason, sizeof result->reason, "%s", why);
+        rank_players(board);
+        return 0;
+    }
+    int can_write = 1;
+    if (file_kind(name) == file_regular) {
+        result->old_readable = load_game_records(name, board) && score_file_form(board);
+        if (!result->old_readable) {
+            std::memset(board, 0, sizeof *board);
+            // Up to ten results may be in it: they are kept for a look before
+            // a fresh table takes the name.
+            if (!file_keep_aside(name, damaged_suffix, result->kept, sizeof result->kept, why, sizeof why)) {
+                std::snprintf(result->reason, sizeof result->reason,
+                              "it cannot be read and cannot be kept aside (%s)", why);
+                can_write = 0;
+            }
+        }
+    }
+    rank_players(board);
+    // The score file keeps every hole of a finished game, whatever hole index
+    // the game state holds.
+    board->hole_index = finished_hole_index;
+    board->sound_flags = game.sound_flags;
+    board->tree_kind = game.tree_kind;
+    board->has_tree_kind = 1;
+    if (can_write) {
+        result->written = write_game_records(name, board, why, sizeof why);
+        if (!result->written) {
+            std::snprintf(result->reason, sizeof result->reason, "%s", why);
+            if (result->kept[0] && file_put_back(result->kept, name))
+                result->kept[0] = 0;
+        }
+    }
+    files_unlock(&lock);
+    return result->written;
+}
+
 int update_leader_board(const char* file_name)
 {
-    char name[64];
-    if (!lower_name(file_name, name, sizeof name))
-        return 0;
-    int ok = read_game_records(name, &table);
-    if (!ok)
-        std::memset(&table, 0, sizeof table);
-    rank_players(&table);
-    // The score file keeps every hole of a finished game, whatever hole index
-    // the old file or the game state holds.
-    table.hole_index = finished_hole_index;
-    table.sound_flags = game.sound_flags;
-    table.tree_kind = game.tree_kind;
-    if (!write_game_records(name, &table))
-        return 0;
-    show_board(&table);
-    return ok;
+    ScoreUpdate result;
+    update_score_file(file_name, &table, &result);
+    show_board(&table, result.written ? nullptr : score_unwritten_text);
+    return result.written && result.old_readable;
 }
 
 int show_leader_board(const char* file_name)
 {
     char name[64];
-    if (!lower_name(file_name, name, sizeof name) || !read_game_records(name, &table))
+    if (!lower_name(file_name, name, sizeof name) || !load_game_records(name, &table) ||
+        !score_file_form(&table))
         return 0;
+    take_record_values(&table);
     show_board(&table);
     return 1;
 }
 
-void draw_board(const GameRecordFile* board)
+void draw_board(const GameRecordFile* board, const char* message)
 {
     video_init();
+    if (message)
+        draw_text(at(20, 28), message, 12);
     draw_text(at(40, 26), "quorvi leader board", 11);
     draw_text(at(70, 13), "name      course      level      score    handicap", 11);
     for (int i = 0; i < board->count && i < max_game_records; ++i)
@@ -150,9 +194,9 @@ void draw_board(const GameRecordFile* board)
     draw_text(at(320, 20), "press any key to clear terminal", 11);
 }
 
-void show_board(const GameRecordFile* board)
+void show_board(const GameRecordFile* board, const char* message)
 {
-    draw_board(board);
+    draw_board(board, message);
     // The board waits without stepping the random generator.
     host_discard_keys();
     game.screen = screen_board;

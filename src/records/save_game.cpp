@@ -119,7 +119,8 @@ int restore_game(const char* file_name)
     std::memcpy(game.current_hole_name, table.records[0].course_hole, sizeof game.current_hole_name);
     game.current_hole = table.hole_index;
     game.sound_flags = table.sound_flags;
-    game.tree_kind = table.tree_kind;
+    if (table.has_tree_kind)
+        game.tree_kind = table.tree_kind;
     game.restored = 1;
     return 1;
 }

@@ -148,10 +148,11 @@ void new_game()
 
     CourseList courses;
     read_courses_file(&courses);
+    const CourseList offered = courses;
     int16_t chosen = select_course(&courses);
     std::memset(game.current_hole_name, 0, sizeof game.current_hole_name);
     std::memcpy(game.current_hole_name, courses.names[chosen], course_name_bytes);
-    write_courses_file(&courses);
+    save_courses_file(&offered, &courses);
 
     int16_t filled = read_setup_file();
     for (int16_t i = filled; i < game.player_count; ++i)

@@ -131,21 +131,28 @@ void skip_space(Reader* r)
         ++r->at;
 }
 
-// A name of any length is read whole; its first eight characters are kept.
+// A name of any length is read whole and kept as the setup screen would
+// have typed it: letters (capitals lowered) and digits, at most eight. What
+// else it held is dropped, so that every name read can be saved and ranked.
+// 0 when there was no name to read; out is then empty, and it may be empty
+// too when nothing of the name was kept.
 int read_name(Reader* r, char* out)
 {
     skip_space(r);
+    const char* start = r->at;
     int n = 0;
     while (r->at < r->end && !is_space(*r->at)) {
-        if (n < name_chars)
-            out[n++] = *r->at;
+        char c = name_char(static_cast<unsigned char>(*r->at));
+        if (c && n < name_chars)
+            out[n++] = c;
         ++r->at;
     }
     std::memset(out + n, 0, static_cast<size_t>(name_bytes - n));
-    return n > 0;
+    return r->at > start;
 }
 
-// The number as a 16-bit word holds it, wrapping like one.
+// A number within the range of an int is taken as a 16-bit word holds it,
+// wrapping like one; a longer one makes the line unreadable.
 int read_number(Reader* r, int16_t* out)
 {
     skip_space(r);
@@ -154,39 +161,54 @@ int read_number(Reader* r, int16_t* out)
         negative = *r->at == '-';
         ++r->at;
     }
-    unsigned value = 0;
+    long long value = 0;
     int digits = 0;
     while (r->at < r->end && *r->at >= '0' && *r->at <= '9') {
-        value = (value * 10u + static_cast<unsigned>(*r->at - '0')) & 0xFFFFu;
+        if (value <= 2147483648LL)
+            value = value * 10 + (*r->at - '0');
         ++digits;
         ++r->at;
     }
     if (negative)
-        value = (0x10000u - value) & 0xFFFFu;
-    *out = static_cast<int16_t>(value);
-    return digits > 0;
+        value = -value;
+    if (digits == 0 || value > 2147483647LL || value < -2147483648LL)
+        return 0;
+    *out = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long long>(value) & 0xFFFFu));
+    return 1;
+}
+
+int16_t clamp_players(int16_t count)
+{
+    return count < 0 ? 0 : count > max_players ? int16_t{max_players} : count;
 }
 
 } // namespace
 
-int16_t parse_setup_text(const char* text, size_t length)
+int16_t parse_setup_lines(const char* text, size_t length, SetupLine* lines, int16_t limit)
 {
     Reader r = {text, text + length};
-    int16_t limit = game.player_count < 0             ? 0
-                    : game.player_count > max_players ? max_players
-                                                      : game.player_count;
     int16_t filled = 0;
-    while (filled < limit) {
-        char name[name_bytes];
-        int16_t setting = 0;
-        int16_t colour = 0;
-        if (!read_name(&r, name) || !read_number(&r, &setting) || !read_number(&r, &colour))
+    while (filled < clamp_players(limit)) {
+        SetupLine& line = lines[filled];
+        if (!read_name(&r, line.name) || !read_number(&r, &line.setting) || !read_number(&r, &line.colour))
             break;
-        PlayerRecord& player = game.players[filled];
-        std::memcpy(player.name, name, name_bytes);
-        player.setting = setting;
-        player.ball_colour = static_cast<uint8_t>(colour & 0xFF);
         ++filled;
+    }
+    return filled;
+}
+
+int16_t parse_setup_text(const char* text, size_t length)
+{
+    static SetupLine lines[max_players];
+    int16_t filled = parse_setup_lines(text, length, lines, game.player_count);
+    for (int16_t i = 0; i < filled; ++i) {
+        PlayerRecord& player = game.players[i];
+        if (lines[i].name[0])
+            std::memcpy(player.name, lines[i].name, name_bytes);
+        else
+            default_name(i, player.name);
+        player.setting = lines[i].setting;
+        player.ball_colour = static_cast<uint8_t>(lines[i].colour & 0xFF);
     }
     return filled;
 }
@@ -204,27 +226,57 @@ int write_setup_file()
 {
     // One line per player: eight name characters, two 16-bit numbers.
     static char text[max_players * 32];
+    static char old_text[setup_file_max];
+    static SetupLine later[max_players];
+    FileLock lock;
+    if (!files_lock(&lock))
+        return 0;
+    // Read again under the lock: the lines past this game's players are
+    // another game's or an earlier one's, and are kept as they now stand.
+    size_t old_length = 0;
+    int16_t kept = 0;
+    if (file_read_all("setup.zq", old_text, sizeof old_text, &old_length))
+        kept = parse_setup_lines(old_text, old_length, later, max_players);
     size_t used = 0;
-    int16_t count = game.player_count < 0             ? 0
-                    : game.player_count > max_players ? max_players
-                                                      : game.player_count;
-    for (int16_t i = 0; i < count; ++i) {
+    int16_t count = clamp_players(game.player_count);
+    int ok = 1;
+    for (int16_t i = 0; i < count && ok; ++i) {
         const PlayerRecord& player = game.players[i];
         int n = std::snprintf(text + used, sizeof text - used, "%.*s %d %d\n", name_chars, player.name,
                               player.setting, player.ball_colour);
-        if (n < 0 || static_cast<size_t>(n) >= sizeof text - used)
-            return 0;
-        used += static_cast<size_t>(n);
+        ok = n >= 0 && static_cast<size_t>(n) < sizeof text - used;
+        if (ok)
+            used += static_cast<size_t>(n);
     }
-    return file_write_all("setup.zq", text, used);
+    for (int16_t i = count; i < kept && ok; ++i) {
+        const SetupLine& line = later[i];
+        char name[name_bytes];
+        if (line.name[0])
+            std::memcpy(name, line.name, name_bytes);
+        else
+            default_name(i, name);
+        int n = std::snprintf(text + used, sizeof text - used, "%s %d %d\n", name, line.setting,
+                              line.colour & 0xFF);
+        ok = n >= 0 && static_cast<size_t>(n) < sizeof text - used;
+        if (ok)
+            used += static_cast<size_t>(n);
+    }
+    ok = ok && file_write_all("setup.zq", text, used);
+    files_unlock(&lock);
+    return ok;
+}
+
+void default_name(int16_t index, char* name)
+{
+    std::memset(name, 0, name_bytes);
+    std::memcpy(name, "player", 6);
+    name[6] = static_cast<char>('0' + (index + 1) % 10);
 }
 
 void default_player(int16_t index)
 {
     PlayerRecord& player = game.players[index];
-    std::memset(player.name, 0, sizeof player.name);
-    std::memcpy(player.name, "player", 6);
-    player.name[6] = static_cast<char>('0' + (index + 1) % 10);
+    default_name(index, player.name);
     player.setting = 0;
     player.ball_colour = default_colours[index];
 }

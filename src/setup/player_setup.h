@@ -6,23 +6,42 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/game_state.h"
+
 // Largest settings file read; a larger one is taken as unreadable.
 constexpr size_t setup_file_max = 16384;
 
+// One line of the settings file as read.
+struct SetupLine {
+    char name[name_bytes]; // lower-case letters and digits only; empty when none were left
+    int16_t setting;
+    int16_t colour;
+};
+
+// Reads up to limit lines of a settings file, in order, until a name and two
+// numbers cannot be read: a number outside the range of an int makes its
+// line unreadable. Names keep their letters (lowered) and digits, at most
+// eight. Returns how many lines were read.
+int16_t parse_setup_lines(const char* text, size_t length, SetupLine* lines, int16_t limit);
+
 // Fills players 0 .. game.player_count - 1 from the text of a settings file,
-// in order, until a player's name and two numbers cannot be read. Returns
-// how many players were filled.
+// as parse_setup_lines reads it; a name with nothing left takes the player's
+// default name. Returns how many players were filled.
 int16_t parse_setup_text(const char* text, size_t length);
 // Reads "setup.zq" into the players; 0 when there is no readable file.
 int16_t read_setup_file();
 // Writes players 0 .. game.player_count - 1 to "setup.zq" (through a
-// temporary file). A file that cannot be written is passed over; the result
-// is only for tests (1 written).
+// temporary file), under the game directory's lock: the lines of the file
+// beyond this game's players, read again under the lock, are kept. A file
+// that cannot be written is passed over; the result is only for tests (1
+// written).
 int write_setup_file();
 
 // The name, setting 0 and ball colour a player has when the file does not
 // say otherwise.
 void default_player(int16_t index);
+// The default name alone ("player1" .. "player9", "player0"), 9 bytes.
+void default_name(int16_t index, char* name);
 
 // The cleared and framed setup screen with its labels.
 void draw_setup_screen();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/keys.h"
+#include "platform/host.h"
 #include "platform/host_control.h"
 #include "records/file_name.h"
 #include "records/records_fixture.h"
@@ -63,6 +64,21 @@ TEST_F(FileName, TypedNamesKeepLettersDigitsAndDotsUpToTwelve)
     EXPECT_EQ(shown_glyph(100, 10), glyph_index('a'));
     EXPECT_EQ(shown_glyph(100, 11), glyph_index('b'));
     EXPECT_EQ(shown_glyph(100, 12), -1);
+}
+
+// "r" and a name typed at once: the name is in the keyboard before the
+// prompt is drawn, and it is the name.
+TEST_F(FileName, KeysTypedAheadAreTheName)
+{
+    for (char c : std::string("Game1"))
+        test_host_type_key(static_cast<uint8_t>(c));
+    test_host_type_key(key_enter);
+    test_host_push_key('z');
+    test_host_push_key(key_enter); // ends a prompt that dropped the typed keys
+    char buffer[file_name_bytes];
+    EXPECT_EQ(enter_file_name(100 * row_bytes + 10, buffer, 15), 5);
+    EXPECT_STREQ(buffer, "game1");
+    EXPECT_EQ(host_read_key(), 'z');
 }
 
 TEST(Names, TheGameKeepsItsOwnFilesAndHoleNames)

@@ -211,11 +211,15 @@ TEST_F(SavedGame, ChangedOrDamagedFilesAreRefusedAndChangeNothing)
              return t.substr(0, at) + " x" + t.substr(at);
          }},
         {"cut short", [](Numbers f) { return f.text().substr(0, f.text().size() / 2); }},
-        {"no tree kind at the end",
-         [](Numbers f) {
-             f.n.pop_back();
-             return f.text();
-         }},
+        {"a tree kind of 2", numbers([](Numbers& f) { f.n.back() = 2; })},
+        {"a tree kind of -1", numbers([](Numbers& f) { f.n.back() = -1; })},
+        {"sound options of 8", numbers([&](Numbers& f) { f.n[b + field::sound] = 8; })},
+        {"a count of one with two records", numbers([](Numbers& f) { f.n[field::count] = 1; })},
+        {"a count of three with two records", numbers([](Numbers& f) { f.n[field::count] = 3; })},
+        {"a count of zero with two records", numbers([](Numbers& f) { f.n[field::count] = 0; })},
+        {"a number after the tree kind", numbers([](Numbers& f) { f.n.push_back(0); })},
+        {"a word after the tree kind", [](Numbers f) { return f.text() + "x\n"; }},
+        {"a zero byte after the tree kind", [](Numbers f) { return f.text() + std::string(1, '\0'); }},
         {"empty", [](Numbers) { return std::string(); }},
     };
     for (const Damage& d : cases) {
@@ -233,6 +237,46 @@ TEST_F(SavedGame, ChangedOrDamagedFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(std::memcmp(&game, &before, sizeof game), 0) << "the game changed";
     }
     EXPECT_FALSE(restore_game("missing"));
+}
+
+// What the format allows is read as written: a colour beyond a byte keeps its
+// low 8 bits, a hole name in capitals is the same hole, and a file that ends
+// before its tree kind leaves the game's own.
+TEST_F(SavedGame, TheReaderTakesWhatTheFormatAllows)
+{
+    set_game(2, 4);
+    ASSERT_TRUE(save_game("good"));
+    const Numbers good(text_of("good"));
+    const size_t b = Numbers::record_base(0);
+    struct Case {
+        const char* label;
+        std::function<void(Numbers&)> change;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a ball colour of 300", [&](Numbers& f) { f.n[b + field::colour] = 300; },
+         [] { EXPECT_EQ(game.players[0].ball_colour, 44); }},
+        {"a ball colour of -1", [&](Numbers& f) { f.n[b + field::colour] = -1; },
+         [] { EXPECT_EQ(game.players[0].ball_colour, 255); }},
+        {"a hole name in capitals", [](Numbers& f) { set_course(f, 0, "TESSARY.9"); },
+         [] { EXPECT_STREQ(game.current_hole_name, "tessary.9"); }},
+        {"no tree kind at the end", [](Numbers& f) { f.n.pop_back(); },
+         [] { EXPECT_EQ(game.tree_kind, 0) << "the game's own"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Numbers changed = good;
+        c.change(changed);
+        put_text("changed", changed.text());
+        reset_game_state();
+        game.tree_kind = 0;
+        ASSERT_TRUE(restore_game("changed"));
+        c.check();
+        // What was read is saved again as a file the game reads.
+        ASSERT_TRUE(save_game("again"));
+        ASSERT_TRUE(restore_game("again"));
+        c.check();
+    }
 }
 
 TEST_F(SavedGame, GoodFilesWithoutAGameInProgressAreNotRestored)

@@ -1,7 +1,10 @@
 // The score file and the leader board: ranking, handicaps, the screen, and a
 // score file that survives unreadable neighbours and failed writes.
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/host_control.h"
 #include "records/game_record.h"
@@ -97,7 +100,7 @@ TEST(Ranking, EqualScoresGoBehindAndAFullTableKeepsItsTenth)
     EXPECT_EQ(names(full), "e0 e1 e2 e3 e4 e5 e6 e7 e8 better");
 }
 
-TEST_F(LeaderBoard, TheScoreFileOutlivesUnreadableAndMisnamedFiles)
+TEST_F(LeaderBoard, TheScoreFileOutlivesMisnamedFiles)
 {
     set_game(2, holes_per_game);
     GameState finished = game;
@@ -111,13 +114,10 @@ TEST_F(LeaderBoard, TheScoreFileOutlivesUnreadableAndMisnamedFiles)
     EXPECT_EQ(t.count, 2);
     EXPECT_EQ(t.hole_index, finished_hole_index);
     EXPECT_EQ(page_pixel(0, 26 * 8 + 1, 40), 11) << "the title is shown";
+    EXPECT_EQ(shown_glyph(20, 28), -1) << "no line over the board";
 
-    // A saved game where the score file should be: its players are ranked,
-    // and what is written is a score file that every later game can read.
+    // Spelt in capitals on disk: found, and rewritten under the one name.
     std::filesystem::rename(path("score.zq"), path("SCORE.ZQ"));
-    set_game(1, 4);
-    ASSERT_TRUE(save_game("score.zq")); // "score.zq" finds "SCORE.ZQ"
-    EXPECT_EQ(entries(), std::vector<std::string>{"SCORE.ZQ"});
     for (int round = 0; round < 2; ++round) {
         game = finished;
         test_host_push_key('x');
@@ -125,43 +125,197 @@ TEST_F(LeaderBoard, TheScoreFileOutlivesUnreadableAndMisnamedFiles)
         ASSERT_TRUE(load_game_records("score.zq", &t));
         EXPECT_EQ(t.hole_index, finished_hole_index);
     }
-    EXPECT_EQ(t.count, 5);
+    EXPECT_EQ(t.count, 6);
     EXPECT_EQ(entries(), std::vector<std::string>{"SCORE.ZQ"}) << "one file, under one name";
-
-    // Damaged: a fresh table replaces it.
-    put_text("SCORE.ZQ", "3 1 2 3");
-    test_host_push_key('x');
-    EXPECT_EQ(update_leader_board("SCORE.ZQ"), 0);
-    ASSERT_TRUE(load_game_records("score.zq", &t));
-    EXPECT_EQ(t.count, 2);
+    EXPECT_STREQ(test_host_notes(), "");
 }
 
-TEST_F(LeaderBoard, AWriteFailingPartWayLeavesTheOldScoreFileWhole)
+// A score file the game cannot read may still hold ten results: it is kept
+// beside as score.zq.damaged (numbered when that is taken), exactly as it
+// was, before a fresh table takes its name.
+TEST_F(LeaderBoard, AnUnreadableScoreFileIsKeptAside)
+{
+    set_game(1, 5);
+    ASSERT_TRUE(save_game("saved"));
+    const std::string saved_game = text_of("saved");
+    std::filesystem::remove(path("saved"));
+    set_game(2, holes_per_game);
+    test_host_push_key('x');
+    update_leader_board("score.zq");
+    const std::string good = text_of("score.zq");
+
+    struct Case {
+        const char* label;
+        std::string text;
+    };
+    std::string nul = good;
+    nul[nul.size() / 2] = 0;
+    std::string bad_check = good;
+    bad_check[bad_check.rfind('\n') - 1] ^= 1; // the last course hole check
+    const Case cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"a bad check value", bad_check},
+        {"a zero byte inside", nul},
+        {"a count of 11", "0 11 " + good.substr(good.find(' ', 2) + 1)},
+        {"70 KB", std::string(70 * 1024, '7')},
+        {"a saved game of an unfinished round", saved_game},
+        {"empty", ""},
+    };
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        put_text("score.zq", c.text);
+        set_game(2, holes_per_game);
+        test_host_reset();
+        test_host_push_key('x');
+        GameRecordFile board;
+        ScoreUpdate result;
+        EXPECT_EQ(update_score_file("score.zq", &board, &result), 1);
+        EXPECT_FALSE(result.old_readable);
+        const std::string name =
+            kept.empty() ? "score.zq.damaged" : "score.zq.damaged." + std::to_string(kept.size() + 1);
+        EXPECT_EQ(std::string(result.kept), name);
+        EXPECT_EQ(text_of(name.c_str()), c.text) << "kept as it was";
+        kept.push_back(name);
+        GameRecordFile t;
+        ASSERT_TRUE(load_game_records("score.zq", &t));
+        EXPECT_EQ(t.count, 2) << "a fresh table of this game";
+    }
+    EXPECT_EQ(entries().size(), kept.size() + 1) << "the kept files and score.zq";
+}
+
+// Every way the new score file can fail to be written: the board is shown
+// with a line over it saying so, the run fails (a message on stderr, status
+// 1), and the old file, damaged or not, is as it was.
+TEST_F(LeaderBoard, AScoreFileThatCannotBeWrittenIsSaidAndLeftAsItWas)
 {
     set_game(3, holes_per_game);
     test_host_push_key('x');
     ASSERT_EQ(update_leader_board("SCORE.ZQ"), 0);
-    const std::string old = text_of("score.zq");
+    const std::string good = text_of("score.zq");
+    std::filesystem::create_directory(path("elsewhere"));
+    write_file(path("elsewhere/target"), good);
 
-    video_init();
-    set_fill_colour(4);
-    fill_block(0, 80, 80, 10);
-    end_fill_colour();
-
-    // Files may grow to 100 bytes: the new score file stops part way.
-    signal(SIGXFSZ, SIG_IGN);
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_IGN);
+    const Case cases[] = {
+        {"the disk fills part way",
+         [&] {
+             rlimit small = saved;
+             small.rlim_cur = 100; // files may grow to 100 bytes
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] { setrlimit(RLIMIT_FSIZE, &saved); }},
+        {"score.zq is a symbolic link",
+         [&] {
+             std::filesystem::remove(path("score.zq"));
+             std::filesystem::create_symlink("elsewhere/target", path("score.zq"));
+         },
+         [&] {
+             std::filesystem::remove(path("score.zq"));
+             write_file(path("score.zq"), good);
+         }},
+        {"score.zq is a folder",
+         [&] {
+             std::filesystem::remove(path("score.zq"));
+             std::filesystem::create_directory(path("score.zq"));
+         },
+         [&] {
+             std::filesystem::remove(path("score.zq"));
+             write_file(path("score.zq"), good);
+         }},
+        {"a damaged file and a full disk",
+         [&] {
+             write_file(path("score.zq"), "3 1 2 3");
+             rlimit small = saved;
+             small.rlim_cur = 100;
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [&] {
+             setrlimit(RLIMIT_FSIZE, &saved);
+             EXPECT_EQ(text_of("score.zq"), "3 1 2 3") << "put back";
+             write_file(path("score.zq"), good);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        video_init();
+        set_game(3, holes_per_game);
+        test_host_reset();
+        test_host_push_key('x');
+        c.make();
+        const std::string made = tree_listing(dir);
+        GameRecordFile board;
+        ScoreUpdate result;
+        int written = update_score_file("SCORE.ZQ", &board, &result);
+        const std::string after = tree_listing(dir);
+        c.undo();
+        EXPECT_EQ(written, 0);
+        EXPECT_NE(std::string(result.reason), "");
+        EXPECT_EQ(after, made) << "nothing changed, nothing left behind";
+        EXPECT_GE(board.count, 3) << "the board shows the game";
+    }
+    EXPECT_EQ(read_file(path("elsewhere/target")), good);
+
+    // The board of a failed write, with its line.
+    set_game(3, holes_per_game);
+    test_host_push_key('x');
     rlimit small = saved;
     small.rlim_cur = 100;
     setrlimit(RLIMIT_FSIZE, &small);
     int result = update_leader_board("SCORE.ZQ");
     setrlimit(RLIMIT_FSIZE, &saved);
-
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(text_of("score.zq"), old);
-    EXPECT_EQ(entries(), std::vector<std::string>{"score.zq"}) << "no temporary file left";
-    EXPECT_EQ(page_pixel(0, 5, 5), 4) << "nothing shown";
+    EXPECT_EQ(text_of("score.zq"), good);
+    EXPECT_EQ(shown_glyph(20, 28, 12), glyph_index('u'));
+    EXPECT_EQ(shown_glyph(20, 51, 12), glyph_index('q'));
+    EXPECT_EQ(page_pixel(0, 26 * 8 + 1, 40), 11) << "the board is shown";
+}
+
+// Two games ending together in one folder, many times over: each ranks into
+// the score file as the other left it, so both records are always there.
+TEST_F(LeaderBoard, TwoGamesEndingTogetherBothKeepTheirRecords)
+{
+    for (int pair = 0; pair < 40; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        std::filesystem::remove(path("score.zq"));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t games[2];
+        for (int k = 0; k < 2; ++k) {
+            games[k] = fork();
+            if (games[k] == 0) {
+                close(go[1]);
+                char c;
+                // Both start when the test closes its end.
+                (void)!read(go[0], &c, 1);
+                set_game(1, holes_per_game);
+                std::snprintf(game.players[0].name, sizeof game.players[0].name, "g%dp%d", k, pair);
+                GameRecordFile board;
+                ScoreUpdate result;
+                _exit(update_score_file("SCORE.ZQ", &board, &result) ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t g : games) {
+            int status = -1;
+            waitpid(g, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        GameRecordFile t;
+        ASSERT_TRUE(load_game_records("score.zq", &t));
+        const std::string all = names(t);
+        EXPECT_EQ(t.count, 2) << all;
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NE(all.find("g" + std::to_string(k) + "p" + std::to_string(pair)), std::string::npos) << all;
+    }
 }
 
 TEST_F(LeaderBoard, EscShowsTheBoardUnchangedAndWaitsWithoutRandomSteps)

@@ -61,11 +61,13 @@ protected:
         std::ofstream(path(name), std::ios::binary) << text;
     }
 
+    // The files in the game directory but the lock file.
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
+            if (e.path().filename() != game_lock_name)
+                names.push_back(e.path().filename().string());
         return names;
     }
 

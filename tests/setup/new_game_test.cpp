@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/random.h"
@@ -131,6 +133,7 @@ TEST(CourseList, CursorAddAndRemove)
          1,
          {"tessary", "links2"}},
         {"add with nothing typed", {"tessary"}, "Down Enter Enter Up Enter", 0, {"tessary"}},
+        {"add a course without hole files", {"tessary"}, "Down Enter n o n e Enter Up Enter", 0, {"tessary"}},
         {"add a name already listed", {"tessary"}, "Down Enter t e s s a r y Enter Up Enter", 0, {"tessary"}},
         {"a fifth course is refused",
          {"a", "b", "c", "d"},
@@ -156,6 +159,9 @@ TEST(CourseList, CursorAddAndRemove)
     };
     for (const Case& c : cases) {
         fresh_setup();
+        fresh_game_dir("course_cursor");
+        ASSERT_EQ(std::system(("mkdir '" + std::string(files_game_dir()) + "/links2'").c_str()), 0);
+        put_file("links2/links2.18", "a hole file");
         CourseList list = {};
         for (const char* n : c.start)
             ASSERT_EQ(course_list_add(&list, n), 1);
@@ -164,6 +170,31 @@ TEST(CourseList, CursorAddAndRemove)
         EXPECT_EQ(names_of(list), c.left) << c.what;
         expect_keys_used_up();
     }
+}
+
+// A course with no hole file the game can find is refused where it was
+// typed, at once, with a short message; the list stays as it was.
+TEST(CourseList, AddingACourseWithoutHolesIsRefusedAtOnce)
+{
+    fresh_setup();
+    fresh_game_dir("course_no_holes");
+    ASSERT_EQ(std::system(("mkdir '" + std::string(files_game_dir()) + "/empty'").c_str()), 0);
+    for (const char* name : {"none", "empty"}) {
+        SCOPED_TRACE(name);
+        CourseList list = list_of({"tessary"});
+        std::string script;
+        for (const char* p = name; *p; ++p)
+            script += std::string(1, *p) + " ";
+        draw_course_list(list.count, list.names);
+        keys(script + "Enter");
+        const uint32_t start = test_host_ticks();
+        EXPECT_EQ(add_course_entry(&list), 0);
+        expect_keys_used_up();
+        EXPECT_EQ(names_of(list), std::vector<std::string>{"tessary"});
+        EXPECT_EQ(shown_text(45, 53, 8, 15), "no holes");
+        EXPECT_GE(test_host_ticks() - start, 70u) << "long enough to read";
+    }
+    files_set_game_dir(".");
 }
 
 TEST(CourseList, Screen)
@@ -200,16 +231,18 @@ TEST(CoursesFile, ReadBack)
         const char* text; // nullptr: no file
         int from_file;
         std::vector<std::string> names;
+        const char* passed_over; // the lines named on stderr
     } cases[] = {
-        {nullptr, 0, {"tessary"}},
-        {"", 0, {"tessary"}},
-        {"tessary\nlinks2\n", 1, {"tessary", "links2"}},
-        {"dunes\nbay", 1, {"dunes", "bay"}}, // the last line without its line end
+        {nullptr, 0, {"tessary"}, ""},
+        {"", 0, {"tessary"}, ""},
+        {"tessary\nlinks2\n", 1, {"tessary", "links2"}, ""},
+        {"dunes\nbay", 1, {"dunes", "bay"}, ""}, // the last line without its line end
         {"tessary\r\nLINKS\n\n../x\ntoolongname\nok ok\nc:\ntessary\nb\nc\nd\n",
          1,
-         {"tessary", "links", "b", "c"}},
-        {"!!!\n\n", 0, {"tessary"}},
-        {"12345678\n", 1, {"12345678"}},
+         {"tessary", "links", "b", "c"},
+         "4 ../x: name|5 toolongname: name|6 ok ok: name|7 c:: name|8 tessary: listed|11 d: room|"},
+        {"!!!\n\n", 0, {"tessary"}, "1 !!!: name|"},
+        {"12345678\n", 1, {"12345678"}, ""},
     };
     for (const Case& c : cases) {
         fresh_setup();
@@ -220,6 +253,62 @@ TEST(CoursesFile, ReadBack)
         std::memset(&list, 0x55, sizeof list);
         EXPECT_EQ(read_courses_file(&list), c.from_file) << (c.text ? c.text : "no file");
         EXPECT_EQ(names_of(list), c.names) << (c.text ? c.text : "no file");
+        // The notes, shortened to "line text: why|".
+        std::string notes;
+        const std::string all = test_host_notes();
+        for (size_t at = 0; (at = all.find("courses.zq line ", at)) != std::string::npos; ++at) {
+            size_t number = at + 16;
+            size_t quote = all.find(" ('", number);
+            size_t end = all.find("') is passed over: ", quote);
+            size_t why = end + 19;
+            std::string reason = all.substr(why, all.find('\n', why) - why);
+            notes += all.substr(number, quote - number) + " " + all.substr(quote + 3, end - quote - 3) + ": " +
+                     (reason.find("room") != std::string::npos     ? "room"
+                      : reason.find("listed") != std::string::npos ? "listed"
+                                                                    : "name") +
+                     "|";
+        }
+        EXPECT_EQ(notes, c.passed_over) << all;
+    }
+    files_set_game_dir(".");
+}
+
+// Two games in one folder change the course list together, many times over:
+// each adds its course to the list as the other left it.
+TEST(CoursesFile, TwoGamesAddingCoursesBothKeepThem)
+{
+    fresh_setup();
+    fresh_game_dir("courses_race");
+    for (int pair = 0; pair < 30; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        put_file("courses.zq", "tessary\nold\n");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t games[2];
+        for (int k = 0; k < 2; ++k) {
+            games[k] = fork();
+            if (games[k] == 0) {
+                close(go[1]);
+                char c;
+                (void)!read(go[0], &c, 1);
+                CourseList before = list_of({"tessary", "old"});
+                CourseList after = before;
+                // One adds a course, the other takes "old" off and adds one.
+                if (k == 1)
+                    course_list_remove(&after, 1);
+                course_list_add(&after, k == 0 ? "first" : "second");
+                _exit(save_courses_file(&before, &after) ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t g : games) {
+            int status = -1;
+            waitpid(g, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string text = file_text("courses.zq");
+        EXPECT_TRUE(text == "tessary\nfirst\nsecond\n" || text == "tessary\nsecond\nfirst\n") << text;
     }
     files_set_game_dir(".");
 }

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include "records/game_record.h"
+#include "records/leader_board.h"
+#include "records/save_game.h"
 
 #include "setup/new_game.h"
 #include "setup/player_setup.h"
@@ -115,6 +122,22 @@ TEST(SettingsFile, ReadDefaultsAndWrite)
         {"values are taken as they are", "ann -3 300\n", 1, {{"ann", -3, 44}}},
         {"a zero byte separates", std::string("\0ann 4 9\n", 9), 1, {{"ann", 4, 9}}},
         {"no number", "ann x 9\n", 1, {{"player1", 0, 12}}},
+        // Names become what the setup screen could have typed.
+        {"capitals", "ANN 0 12\n", 1, {{"ann", 0, 12}}},
+        {"a hyphen", "anne-mar 4 9\n", 1, {{"annemar", 4, 9}}},
+        {"eight kept of what is left", "anne-marie-louise 4 9\n", 1, {{"annemari", 4, 9}}},
+        {"UTF-8", "j\xc3\xb6rg 1 2\n", 1, {{"jrg", 1, 2}}},
+        {"control bytes", "a\x01\x1b[b\x7f 1 2\n", 1, {{"ab", 1, 2}}},
+        {"a path", "../x 0 3\n", 1, {{"x", 0, 3}}},
+        {"nothing left: the default name", "-.-/ 5 6\nbob 1 2\n", 2, {{"player1", 5, 6}, {"bob", 1, 2}}},
+        // Numbers beyond an int make the line unreadable; within one they
+        // are taken as a 16-bit word holds them.
+        {"a setting beyond an int",
+         "ann 99999999999 9\nbob 1 2\n",
+         2,
+         {{"player1", 0, 12}, {"player2", 0, 13}}},
+        {"a colour beyond an int", "ann 1 2147483648\n", 1, {{"player1", 0, 12}}},
+        {"the ends of an int", "ann 2147483647 -2147483648\n", 1, {{"ann", -1, 0}}},
     };
     for (const Case& c : cases) {
         fresh_setup();
@@ -127,6 +150,103 @@ TEST(SettingsFile, ReadDefaultsAndWrite)
         for (const Player& p : c.want)
             written += p.name + " " + std::to_string(p.setting) + " " + std::to_string(p.colour) + "\n";
         EXPECT_EQ(file_text("setup.zq"), written) << c.what;
+    }
+    files_set_game_dir(".");
+}
+
+// Whatever a settings line holds, the player it gives can be saved, restored
+// and ranked into the score file under the name the game shows.
+TEST(SettingsFile, AnyLineGivesAPlayerThatCanBeSavedAndRanked)
+{
+    std::vector<std::string> lines = {
+        "ANN 0 12", "anne-mar 4 9", "j\xc3\xb6rg 1 2", "a\x01b\x7f 1 2", "../x 0 3", "--- 5 6",
+        "ann -32768 65535", "ann 40000 -1", "\xff\xfe 8 15",
+    };
+    // And lines of random bytes, the same every run.
+    uint32_t r = 12345;
+    for (int n = 0; n < 150; ++n) {
+        std::string line;
+        for (int k = 0; k < 12; ++k) {
+            r = r * 1103515245u + 12345u;
+            line += static_cast<char>((r >> 16) & 0xFF);
+        }
+        lines.push_back(line + " " + std::to_string(static_cast<int>(r % 70000) - 35000) + " " +
+                        std::to_string(static_cast<int>(r % 999)));
+    }
+    fresh_setup();
+    fresh_game_dir("round_trip");
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        reset_game_state();
+        test_host_reset();
+        game.player_count = 1;
+        if (parse_setup_text(line.data(), line.size()) != 1)
+            continue; // a line that is not read leaves the defaults
+        const PlayerRecord player = game.players[0];
+        std::strcpy(game.current_hole_name, "tessary.9");
+        game.current_hole = 5;
+        ASSERT_TRUE(save_game("game1"));
+        reset_game_state();
+        ASSERT_TRUE(restore_game("game1"));
+        EXPECT_STREQ(game.players[0].name, player.name);
+        EXPECT_EQ(game.players[0].setting, player.setting);
+        EXPECT_EQ(game.players[0].ball_colour, player.ball_colour);
+
+        game.current_hole = holes_per_game;
+        for (int h = 0; h < holes_per_game; ++h)
+            game.players[0].strokes[h] = 4;
+        game.players[0].total = 72;
+        std::remove((std::string(files_game_dir()) + "/score.zq").c_str());
+        GameRecordFile board;
+        ScoreUpdate result;
+        ASSERT_TRUE(update_score_file("score.zq", &board, &result));
+        GameRecordFile t;
+        ASSERT_TRUE(load_game_records("score.zq", &t));
+        ASSERT_EQ(t.count, 1);
+        EXPECT_STREQ(t.records[0].name, player.name);
+    }
+    files_set_game_dir(".");
+}
+
+// Two games in one folder write their settings together, many times over:
+// a one-player game keeps the later lines as the three-player game left them.
+TEST(SettingsFile, AGameWithFewerPlayersKeepsTheLaterLines)
+{
+    fresh_setup();
+    fresh_game_dir("settings_race");
+    for (int pair = 0; pair < 30; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        put_file("setup.zq", "old1 0 1\nold2 0 2\nold3 0 3\n");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t games[2];
+        for (int k = 0; k < 2; ++k) {
+            games[k] = fork();
+            if (games[k] == 0) {
+                close(go[1]);
+                char c;
+                (void)!read(go[0], &c, 1);
+                game.player_count = static_cast<int16_t>(k == 0 ? 1 : 3);
+                const char* names[2][3] = {{"one0"}, {"three0", "three1", "three2"}};
+                for (int i = 0; i < game.player_count; ++i) {
+                    std::snprintf(game.players[i].name, name_bytes, "%s", names[k][i]);
+                    game.players[i].setting = static_cast<int16_t>(pair % 9);
+                    game.players[i].ball_colour = static_cast<uint8_t>(i);
+                }
+                _exit(write_setup_file() ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t g : games) {
+            int status = -1;
+            waitpid(g, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string text = file_text("setup.zq");
+        const std::string later = std::to_string(pair % 9);
+        const std::string tail = "three1 " + later + " 1\nthree2 " + later + " 2\n";
+        EXPECT_EQ(text.substr(text.find('\n') + 1), tail) << text;
     }
     files_set_game_dir(".");
 }
@@ -163,6 +283,7 @@ TEST(NewGame, FillsTheGameAndWritesTheFiles)
     // Two players; add course "dunes" and play it; the first player keeps
     // her name and makes her swing fast; the second is named "cy"; the tree
     // tone off; pine trees.
+    put_file("dunes.3", "a hole file"); // found beside the courses too
     keys("2 Enter Down Enter d u n e s Enter Enter "
          "Enter Space Enter Enter Enter "
          "c y Enter Enter Enter Enter "

@@ -124,8 +124,8 @@ int16_t every_player_holed()
     return 1;
 }
 
-// After the eighteenth hole: the game goes into the score file and the
-// board is shown.
+} // namespace
+
 void end_of_game()
 {
     game.hole_in_play = 0;
@@ -152,8 +152,6 @@ void end_of_game()
     show_board(&board, result.written ? nullptr : score_unwritten_text);
     game.game_over = 1;
 }
-
-} // namespace
 
 void play_hole()
 {

@@ -15,6 +15,12 @@ void play_holes();
 // been stopped at the stroke limit, or the game ends.
 void play_hole();
 
+// After the eighteenth hole: the game goes into the score file and the board
+// is shown. A score file that cannot be written is said over the board and
+// on stderr, and the run fails; an unreadable one kept aside is said on
+// stderr.
+void end_of_game();
+
 // Writes and reads back all sixteen colours at the first byte and at video
 // offset 32767 of both pages. 0 when the card answered correctly, else 1.
 int16_t check_display();

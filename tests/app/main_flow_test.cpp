@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/main_flow.h"
@@ -163,4 +165,72 @@ TEST(MainFlow, NineMissedSwingsAndTheHoleIsPickedUp)
         EXPECT_EQ(p.track[i].x, tee.x) << i;
         EXPECT_EQ(p.track[i].y, tee.y) << i;
     }
+}
+
+// The end of the game's score file: a write that fails is said on the board
+// and as the run's problem (stderr, status 1); an unreadable file kept aside
+// is said as a note; a good write says nothing and draws no line.
+TEST(MainFlow, TheScoreFileAtTheEndIsKeptOrPlainlyRefused)
+{
+    const std::string dir = test_out_dir() + "/main_flow_score";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        const char* problem;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"no score file", [] {}, "", ""},
+        {"a good score file", [] {}, "", ""},
+        {"a folder in its place",
+         [&] {
+             std::filesystem::remove(dir + "/score.zq");
+             std::filesystem::create_directory(dir + "/score.zq");
+         },
+         "unable to write score.zq", ""},
+        {"a link in its place",
+         [&] {
+             std::filesystem::remove_all(dir + "/score.zq");
+             std::filesystem::create_symlink("elsewhere", dir + "/score.zq");
+         },
+         "unable to write score.zq", ""},
+        {"an unreadable file",
+         [&] {
+             std::filesystem::remove_all(dir + "/score.zq");
+             write_file(dir + "/score.zq", "1 2 3");
+         },
+         "", "it is kept as 'score.zq.damaged'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fresh_view();
+        ASSERT_TRUE(files_set_game_dir(dir.c_str()));
+        c.make();
+        game.player_count = 1;
+        std::strcpy(game.players[0].name, "ann");
+        for (int h = 0; h < holes_per_game; ++h)
+            game.players[0].strokes[h] = 4;
+        game.players[0].total = 72;
+        game.current_hole = holes_per_game;
+        std::strcpy(game.current_hole_name, "tessary.3");
+        test_host_push_key('x');
+        end_of_game();
+        EXPECT_EQ(game.game_over, 1);
+        const std::string problem = test_host_problem();
+        const std::string notes = test_host_notes();
+        if (*c.problem)
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        else
+            EXPECT_EQ(problem, "");
+        if (*c.note)
+            EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+        else
+            EXPECT_EQ(notes, "");
+        // The board either way; the line over it only when the write failed.
+        EXPECT_EQ(cell_glyph(40, 26, 11), glyph_index('q'));
+        EXPECT_EQ(cell_glyph(20, 28, 12), *c.problem ? glyph_index('u') : glyph_blank);
+    }
+    files_set_game_dir(".");
 }

@@ -858,11 +858,13 @@ int files_lock(FileLock* lock, char* reason, size_t reason_cap)
         return 0;
     }
     int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    int error = errno;
+    // A folder that cannot be written to may still hold the lock file.
+    if (fd < 0 && (error == EACCES || error == EROFS))
         fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         char why[file_reason_bytes];
-        say_errno(why, sizeof why, errno);
+        say_errno(why, sizeof why, error);
         if (reason && reason_cap > 0)
             std::snprintf(reason, reason_cap, "the lock file %s cannot be opened: %s", game_lock_name, why);
         return 0;

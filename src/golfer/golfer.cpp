@@ -217,11 +217,11 @@ void golfer_learn_hole(int16_t par)
     strategy_learn_hole();
 }
 
-void golfer_play_ball(const GolferSpec& spec, uint32_t ball, BallPlayed* out)
+void golfer_play_ball(const GolferSetup& golfer, uint32_t ball, BallPlayed* out)
 {
     *out = BallPlayed{};
-    Dice dice{spec.seed * 0x2545F4914F6CDD1Dull + ball};
-    const double sigma = golfer_tap_sigma(spec.kind);
+    Dice dice{golfer.seed * 0x2545F4914F6CDD1Dull + ball};
+    const double sigma = golfer_tap_sigma(golfer.kind);
     key_log_count = 0;
     test_host_reset();
 
@@ -235,7 +235,7 @@ void golfer_play_ball(const GolferSpec& spec, uint32_t ball, BallPlayed* out)
     game.pan_steps = 0;
     game.sound_flags = sound_tree_tone | sound_strike_tone | sound_sunk_tune;
     PlayerRecord& p = game.players[0];
-    p.setting = spec.setting;
+    p.setting = golfer.setting;
     p.ball_colour = 15;
     p.total = 0;
     p.holed = 0;

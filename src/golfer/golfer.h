@@ -27,7 +27,7 @@ double golfer_tap_sigma(int16_t kind);
 const char* golfer_kind_name(int16_t kind);
 int16_t golfer_kind_named(const char* name);
 
-struct GolferSpec {
+struct GolferSetup {
     int16_t kind;
     int16_t setting; // the player's setting 0..8 (meter speed, hook window)
     uint64_t seed;
@@ -75,7 +75,7 @@ void golfer_learn_hole(int16_t par);
 
 // Plays one ball on the learnt hole; ball numbers the ball within the run.
 // The game's random register starts from the seed and ball number.
-void golfer_play_ball(const GolferSpec& spec, uint32_t ball, BallPlayed* out);
+void golfer_play_ball(const GolferSetup& golfer, uint32_t ball, BallPlayed* out);
 
 // The keys the last ball was played with, in order; count in *count.
 const GolferKey* golfer_keys(int* count);

@@ -108,13 +108,13 @@ TEST(Golfer, TheSameSeedPlaysTheSameBallWhateverCameBefore)
 {
     load_tessary(8);
     golfer_learn_hole(4);
-    const GolferSpec good{golfer_good, 4, 7};
+    const GolferSetup good{golfer_good, 4, 7};
     BallPlayed alone{};
     golfer_play_ball(good, 2, &alone);
     // Other balls, another golfer and another hole in between leave nothing
     // behind that changes ball 2.
     BallPlayed other{};
-    golfer_play_ball(GolferSpec{golfer_casual, 8, 99}, 5, &other);
+    golfer_play_ball(GolferSetup{golfer_casual, 8, 99}, 5, &other);
     load_tessary(3);
     golfer_learn_hole(3);
     golfer_play_ball(good, 1, &other);
@@ -131,7 +131,7 @@ TEST(Golfer, TheSameSeedPlaysTheSameBallWhateverCameBefore)
         BallPlayed x{};
         BallPlayed y{};
         golfer_play_ball(good, b, &x);
-        golfer_play_ball(GolferSpec{golfer_good, 4, 8}, b, &y);
+        golfer_play_ball(GolferSetup{golfer_good, 4, 8}, b, &y);
         differing += !same_ball(x, y);
     }
     EXPECT_GT(differing, 0);
@@ -149,7 +149,7 @@ TEST(Golfer, ItsKeysPutTheBallWhereTheGameDoes)
             load_tessary(number);
             golfer_learn_hole(4);
             BallPlayed played{};
-            golfer_play_ball(GolferSpec{golfer_perfect, 0, 3}, ball, &played);
+            golfer_play_ball(GolferSetup{golfer_perfect, 0, 3}, ball, &played);
             const uint16_t random_after = game.random_state;
             const uint16_t random_start = golfer_ball_random_start();
             const std::string keys = script_of_keys();
@@ -219,7 +219,7 @@ TEST(Golfer, ChoosesItsStrokeAsTheHoleAsks)
             c.build();
             finish_hole(c.tee, c.pin, c.par);
             BallPlayed b{};
-            golfer_play_ball(GolferSpec{golfer_perfect, 0, 11}, ball, &b);
+            golfer_play_ball(GolferSetup{golfer_perfect, 0, 11}, ball, &b);
             ASSERT_GT(b.stroke_count, 0);
             EXPECT_TRUE(c.first_stroke_right(b))
                 << c.hole << ", ball " << ball << ": first stroke rests at " << b.stroke[0].landing.x << ","
@@ -241,7 +241,7 @@ TEST(Golfer, PuttsAllowForTheSlope)
         rect(-400, -400, 400, 400, 10);
         finish_hole(HolePoint{0, -110}, HolePoint{0, 0}, 3);
         BallPlayed b{};
-        golfer_play_ball(GolferSpec{golfer_perfect, 0, 5}, ball, &b);
+        golfer_play_ball(GolferSetup{golfer_perfect, 0, 5}, ball, &b);
         if (green_slope.k < 4)
             continue;
         // The green view puts hole x across the screen: the slope's pull

@@ -292,7 +292,7 @@ int command_play(int argc, char** argv)
     }
 
     golfer_start();
-    const GolferSpec spec{o.kind, o.setting, o.seed};
+    const GolferSetup golfer{o.kind, o.setting, o.seed};
     std::vector<HoleResult> holes;
     std::vector<uint8_t> sheet;
     const int cells = static_cast<int>(o.files.size());
@@ -310,7 +310,7 @@ int command_play(int argc, char** argv)
         std::vector<double> strokes;
         for (int b = 0; b < o.balls; ++b) {
             BallPlayed& played = balls[static_cast<size_t>(b)];
-            golfer_play_ball(spec, static_cast<uint32_t>(f * balls_max + static_cast<size_t>(b)), &played);
+            golfer_play_ball(golfer, static_cast<uint32_t>(f * balls_max + static_cast<size_t>(b)), &played);
             r.strokes.push_back(played.strokes);
             strokes.push_back(played.strokes);
             if (played.strokes >= 1 && played.strokes <= picked_up_score)

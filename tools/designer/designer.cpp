@@ -429,7 +429,7 @@ DESIGNER_EXPORT int dz_play_hole(int file_index, int kind, int setting, int ball
         setting > 8 || file_index < 0 || file_index > 40000)
         return 0;
     designer.name[sizeof designer.name - 1] = 0;
-    const GolferSpec spec{static_cast<int16_t>(kind), static_cast<int16_t>(setting),
+    const GolferSetup golfer{static_cast<int16_t>(kind), static_cast<int16_t>(setting),
                           std::strtoull(designer.name, nullptr, 10)};
     game.game_over = 0;
     if (!parse_hole(designer.hole_bytes.data(), designer.hole_bytes.size()))
@@ -453,7 +453,7 @@ DESIGNER_EXPORT int dz_play_hole(int file_index, int kind, int setting, int ball
     };
     BallPlayed played;
     for (int b = 0; b < balls; ++b) {
-        golfer_play_ball(spec, static_cast<uint32_t>(file_index * balls_max + b), &played);
+        golfer_play_ball(golfer, static_cast<uint32_t>(file_index * balls_max + b), &played);
         strokes.push_back(played.strokes);
         if (played.strokes >= 1 && played.strokes <= picked_up_score)
             ++histogram[played.strokes];

@@ -17,6 +17,7 @@
 #include "display/draw.h"
 #include "display/video.h"
 #include "golfer/golfer.h"
+#include "golfer/tally.h"
 #include "platform/files.h"
 #include "platform/png_writer.h"
 #include "scene/hole_map.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int balls_max = 100000;
 constexpr int sheet_columns = 3;
 constexpr int sheet_gap = 8;
 constexpr uint8_t rest_colour = 14;    // yellow: where a stroke came to rest
@@ -51,15 +51,8 @@ struct HoleResult {
     std::string name;
     int par = 0;
     bool par_guessed = false;
-    std::vector<int16_t> strokes; // one per ball
-    int histogram[picked_up_score + 1] = {};
-    int fairways_hit = 0;
-    int fairway_chances = 0;
-    int greens = 0;
-    int water = 0;
-    int out_of_bounds = 0;
-    double mean = 0;
-    double spread = 0;
+    std::vector<double> strokes; // one per ball
+    HoleTally tally{};
 };
 
 int bad_argument(const std::string& message)
@@ -95,8 +88,8 @@ int parse_options(int argc, char** argv, Options* o)
                 if (o->kind < 0)
                     return bad_argument("--golfer must be perfect, good or casual, not '" + shown(value) + "'");
             } else if (a == "--balls") {
-                if (!whole_number(value, 1, balls_max, &v))
-                    return bad_argument("--balls must be a whole number 1.." + std::to_string(balls_max));
+                if (!whole_number(value, 1, golfer_balls_max, &v))
+                    return bad_argument("--balls must be a whole number 1.." + std::to_string(golfer_balls_max));
                 o->balls = static_cast<int>(v);
             } else if (a == "--seed") {
                 if (!whole_number(value, 0, 0x7FFFFFFFFFFFFFFFll, &v))
@@ -128,13 +121,6 @@ bool ends_with(const std::string& s, const char* tail)
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// The customary par for a straight length in yards, for a hole file that
-// does not say its own.
-int par_for_yards(int yards)
-{
-    return yards <= 250 ? 3 : yards <= 470 ? 4 : 5;
-}
-
 // Loads a hole source or a hole file into the game; 0 with the message out.
 int load(const char* path, HoleResult* r)
 {
@@ -162,8 +148,7 @@ int load(const char* path, HoleResult* r)
         return 0;
     }
     if (r->par == 0) {
-        const double yards = std::hypot(hole.pin.x - hole.tee.x, hole.pin.y - hole.tee.y) / 12;
-        r->par = par_for_yards(static_cast<int>(yards));
+        r->par = guessed_par();
         r->par_guessed = true;
     }
     if (r->name.empty()) {
@@ -206,22 +191,6 @@ void draw_heat(const std::vector<BallPlayed>& balls, std::vector<uint8_t>* sheet
                 page_pixel(base, 160 + x / 2, 85 + y / 2);
 }
 
-double mean_of(const std::vector<double>& v)
-{
-    double s = 0;
-    for (double x : v)
-        s += x;
-    return v.empty() ? 0 : s / static_cast<double>(v.size());
-}
-
-double spread_of(const std::vector<double>& v, double mean)
-{
-    double s = 0;
-    for (double x : v)
-        s += (x - mean) * (x - mean);
-    return v.size() < 2 ? 0 : std::sqrt(s / static_cast<double>(v.size() - 1));
-}
-
 std::string json_text(const std::string& s)
 {
     std::string out;
@@ -252,20 +221,9 @@ std::string report_json(const Options& o, const std::vector<HoleResult>& holes, 
     for (size_t i = 0; i < holes.size(); ++i) {
         const HoleResult& h = holes[i];
         j += "    {\"file\": \"" + json_text(h.file) + "\", \"name\": \"" + json_text(h.name) + "\", ";
-        std::snprintf(line, sizeof line,
-                      "\"par\": %d, \"par_guessed\": %s, \"mean\": %.3f, \"spread\": %.3f, \"histogram\": [", h.par,
-                      h.par_guessed ? "true" : "false", h.mean, h.spread);
+        hole_tally_json(h.tally, line, sizeof line);
         j += line;
-        for (int s = 1; s <= picked_up_score; ++s) {
-            std::snprintf(line, sizeof line, "%s%d", s > 1 ? ", " : "", h.histogram[s]);
-            j += line;
-        }
-        std::snprintf(line, sizeof line,
-                      "], \"fairways_hit\": %d, \"fairway_chances\": %d, \"greens_in_regulation\": %d, "
-                      "\"water\": %d, \"out_of_bounds\": %d}%s\n",
-                      h.fairways_hit, h.fairway_chances, h.greens, h.water, h.out_of_bounds,
-                      i + 1 < holes.size() ? "," : "");
-        j += line;
+        j += i + 1 < holes.size() ? "},\n" : "}\n";
     }
     std::snprintf(line, sizeof line, "  ],\n  \"total\": {\"par\": %d, \"mean\": %.3f, \"spread\": %.3f}\n}\n", par,
                   mean, spread);
@@ -307,24 +265,14 @@ int command_play(int argc, char** argv)
         if (!load(o.files[f], &r))
             return 1;
         golfer_learn_hole(static_cast<int16_t>(r.par));
-        std::vector<double> strokes;
+        r.tally = hole_tally_start(r.par, r.par_guessed);
         for (int b = 0; b < o.balls; ++b) {
             BallPlayed& played = balls[static_cast<size_t>(b)];
-            golfer_play_ball(golfer, static_cast<uint32_t>(f * balls_max + static_cast<size_t>(b)), &played);
+            golfer_play_ball(golfer, golfer_ball_number(f, b), &played);
             r.strokes.push_back(played.strokes);
-            strokes.push_back(played.strokes);
-            if (played.strokes >= 1 && played.strokes <= picked_up_score)
-                ++r.histogram[played.strokes];
-            if (r.par >= 4) {
-                ++r.fairway_chances;
-                r.fairways_hit += played.fairway_hit;
-            }
-            r.greens += played.green_in_reg;
-            r.water += played.water;
-            r.out_of_bounds += played.out_of_bounds;
+            hole_tally_add(&r.tally, played);
         }
-        r.mean = mean_of(strokes);
-        r.spread = spread_of(strokes, r.mean);
+        hole_tally_finish(&r.tally, r.strokes.data(), r.strokes.size());
         if (o.heatmap)
             draw_heat(balls, &sheet, sheet_width, static_cast<int>(f));
         holes.push_back(r);
@@ -338,22 +286,24 @@ int command_play(int argc, char** argv)
         for (int b = 0; b < o.balls; ++b)
             rounds[static_cast<size_t>(b)] += h.strokes[static_cast<size_t>(b)];
     }
-    const double mean = mean_of(rounds);
-    const double spread = spread_of(rounds, mean);
+    double mean = 0;
+    double spread = 0;
+    mean_and_spread(rounds.data(), rounds.size(), &mean, &spread);
 
     std::printf("golfer %s, setting %d, seed %llu, %d balls a hole\n", golfer_kind_name(o.kind), o.setting,
                 static_cast<unsigned long long>(o.seed), o.balls);
     std::printf("hole  name                 par   mean  spread  fairways  greens  water  out   strokes 1..10\n");
     for (size_t i = 0; i < holes.size(); ++i) {
         const HoleResult& h = holes[i];
+        const HoleTally& t = h.tally;
         char fairways[16] = "-";
-        if (h.fairway_chances)
-            std::snprintf(fairways, sizeof fairways, "%3.0f%%", 100.0 * h.fairways_hit / h.fairway_chances);
+        if (t.fairway_chances)
+            std::snprintf(fairways, sizeof fairways, "%3.0f%%", 100.0 * t.fairways_hit / t.fairway_chances);
         std::printf("%4zu  %-20.20s %2d%s %6.2f  %6.2f  %8s  %5.0f%%  %5d  %3d  ", i + 1, h.name.c_str(), h.par,
-                    h.par_guessed ? "?" : " ", h.mean, h.spread, fairways, 100.0 * h.greens / o.balls, h.water,
-                    h.out_of_bounds);
+                    h.par_guessed ? "?" : " ", t.mean, t.spread, fairways, 100.0 * t.greens / o.balls, t.water,
+                    t.out_of_bounds);
         for (int s = 1; s <= picked_up_score; ++s)
-            std::printf("%s%d", s > 1 ? " " : "", h.histogram[s]);
+            std::printf("%s%d", s > 1 ? " " : "", t.histogram[s]);
         std::printf("\n");
     }
     std::printf("total                      %3d  %6.2f  %6.2f  (%+.2f against par)\n", par, mean, spread, mean - par);

@@ -21,6 +21,7 @@
 #include "display/text.h"
 #include "display/video.h"
 #include "golfer/golfer.h"
+#include "golfer/tally.h"
 #include "scene/ball.h"
 #include "scene/camera.h"
 #include "scene/frame.h"
@@ -423,9 +424,8 @@ DESIGNER_EXPORT void dz_play_start()
 // units: 0 a stroke came to rest, 1 in water or off the map, 2 holed from).
 DESIGNER_EXPORT int dz_play_hole(int file_index, int kind, int setting, int balls)
 {
-    constexpr int balls_max = 100000; // as the course tool numbers its balls
     designer.played.clear();
-    if (!designer.have_hole || balls < 1 || balls > balls_max || kind < 0 || kind > 2 || setting < 0 ||
+    if (!designer.have_hole || balls < 1 || balls > golfer_balls_max || kind < 0 || kind > 2 || setting < 0 ||
         setting > 8 || file_index < 0 || file_index > 40000)
         return 0;
     designer.name[sizeof designer.name - 1] = 0;
@@ -434,18 +434,12 @@ DESIGNER_EXPORT int dz_play_hole(int file_index, int kind, int setting, int ball
     game.game_over = 0;
     if (!parse_hole(designer.hole_bytes.data(), designer.hole_bytes.size()))
         return 0;
-    int par = designer.par;
-    int guessed = 0;
-    if (par == 0) {
-        const int yards = static_cast<int>(std::hypot(hole.pin.x - hole.tee.x, hole.pin.y - hole.tee.y) / 12);
-        par = yards <= 250 ? 3 : yards <= 470 ? 4 : 5;
-        guessed = 1;
-    }
+    const int guessed = designer.par == 0;
+    const int par = guessed ? guessed_par() : designer.par;
     golfer_learn_hole(static_cast<int16_t>(par));
 
-    int histogram[picked_up_score + 1] = {};
-    int fairways_hit = 0, fairway_chances = 0, greens = 0, water = 0, out_of_bounds = 0;
-    std::vector<int16_t> strokes;
+    HoleTally tally = hole_tally_start(par, guessed);
+    std::vector<double> strokes;
     std::string marks, holed_from;
     auto mark = [](std::string* to, HolePoint p, int what) {
         *to += (to->empty() ? "" : ",") + std::string("[") + std::to_string(p.x) + "," + std::to_string(p.y) +
@@ -453,17 +447,9 @@ DESIGNER_EXPORT int dz_play_hole(int file_index, int kind, int setting, int ball
     };
     BallPlayed played;
     for (int b = 0; b < balls; ++b) {
-        golfer_play_ball(golfer, static_cast<uint32_t>(file_index * balls_max + b), &played);
+        golfer_play_ball(golfer, golfer_ball_number(static_cast<size_t>(file_index), b), &played);
         strokes.push_back(played.strokes);
-        if (played.strokes >= 1 && played.strokes <= picked_up_score)
-            ++histogram[played.strokes];
-        if (par >= 4) {
-            ++fairway_chances;
-            fairways_hit += played.fairway_hit;
-        }
-        greens += played.green_in_reg;
-        water += played.water;
-        out_of_bounds += played.out_of_bounds;
+        hole_tally_add(&tally, played);
         for (int k = 0; k < played.stroke_count && k < golfer_stroke_max; ++k) {
             const GolferStroke& stroke = played.stroke[k];
             mark(&marks, stroke.landing, stroke.in_water || stroke.out_of_bounds ? 1 : 0);
@@ -471,29 +457,13 @@ DESIGNER_EXPORT int dz_play_hole(int file_index, int kind, int setting, int ball
         if (played.holed && played.stroke_count > 0)
             mark(&holed_from, played.stroke[played.stroke_count - 1].from, 2);
     }
-    // The mean and the spread as the course tool works them out.
-    double mean = 0;
-    for (int16_t x : strokes)
-        mean += x;
-    mean /= static_cast<double>(strokes.size());
-    double squares = 0;
-    for (int16_t x : strokes)
-        squares += (x - mean) * (x - mean);
-    const double spread = strokes.size() < 2 ? 0 : std::sqrt(squares / static_cast<double>(strokes.size() - 1));
+    hole_tally_finish(&tally, strokes.data(), strokes.size());
 
-    char line[256];
-    std::snprintf(line, sizeof line, "{\"par\":%d,\"par_guessed\":%s,\"mean\":%.3f,\"spread\":%.3f,\"histogram\":[",
-                  par, guessed ? "true" : "false", mean, spread);
-    std::string j = line;
-    for (int k = 1; k <= picked_up_score; ++k)
-        j += (k > 1 ? "," : "") + std::to_string(histogram[k]);
-    std::snprintf(line, sizeof line,
-                  "],\"fairways_hit\":%d,\"fairway_chances\":%d,\"greens_in_regulation\":%d,\"water\":%d,"
-                  "\"out_of_bounds\":%d,\"strokes\":[",
-                  fairways_hit, fairway_chances, greens, water, out_of_bounds);
-    j += line;
+    char figures[512];
+    hole_tally_json(tally, figures, sizeof figures);
+    std::string j = std::string("{") + figures + ",\"strokes\":[";
     for (size_t k = 0; k < strokes.size(); ++k)
-        j += (k ? "," : "") + std::to_string(strokes[k]);
+        j += (k ? "," : "") + std::to_string(static_cast<int>(strokes[k]));
     j += "],\"marks\":[" + marks + (marks.empty() || holed_from.empty() ? "" : ",") + holed_from + "]}";
     designer.played = j;
     return 1;

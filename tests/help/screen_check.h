@@ -20,29 +20,21 @@
 // glyph matches.
 inline char cell_char(uint16_t base, int row, int byte, uint8_t ink)
 {
-    for (int g = 0; g < glyph_count; ++g) {
-        bool same = true;
-        for (int r = 0; r < 8 && same; ++r)
-            for (int b = 0; b < 8 && same; ++b) {
-                bool set = (glyph_table.rows[8 * g + r] & (0x80 >> b)) != 0;
-                same = set == (page_pixel(base, 8 * byte + b, row + r) == ink);
-            }
-        if (!same)
-            continue;
-        if (g < 10)
-            return static_cast<char>('0' + g);
-        if (g < 36)
-            return static_cast<char>('a' + g - 10);
-        switch (g) {
-        case glyph_blank: return ' ';
-        case 62: return '.';
-        case 63: return '?';
-        case 65: return '-';
-        case 66: return ',';
-        default: return '#';
-        }
+    const int g = page_glyph(base, row, byte, ink);
+    if (g < 0)
+        return '!';
+    if (g < 10)
+        return static_cast<char>('0' + g);
+    if (g < 36)
+        return static_cast<char>('a' + g - 10);
+    switch (g) {
+    case glyph_blank: return ' ';
+    case 62: return '.';
+    case 63: return '?';
+    case 65: return '-';
+    case 66: return ',';
+    default: return '#';
     }
-    return '!';
 }
 
 // The text of length cells from (row, byte).

@@ -140,7 +140,7 @@ TEST_F(SaveCommand, SavesUnderATypedNameAndRefusesTheGamesOwn)
             test_host_push_key(*p == '\n' || *p == '|' ? key_enter : static_cast<uint8_t>(*p));
 
         EXPECT_EQ(save_game_from_turn(), c.result);
-        EXPECT_EQ(entries(), c.files);
+        EXPECT_EQ(game_dir_entries(), c.files);
         if (c.result == 0) {
             EXPECT_TRUE(shown() == before) << "the picture under the box is back";
         }
@@ -169,7 +169,7 @@ TEST_F(SaveCommand, AFailedSaveShowsAMessageAndGoesBackToTheTurn)
     EXPECT_GE(test_host_ticks() - ticks, 120u) << "the message stays for a while";
     EXPECT_TRUE(shown() == before);
     EXPECT_TRUE(std::filesystem::is_directory(path("game1")));
-    EXPECT_EQ(entries().size(), 1u);
+    EXPECT_EQ(game_dir_entries().size(), 1u);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(SavedGame, ComesBackAtTheStartOfTheHoleInProgress)
         GameState before = game;
         ASSERT_TRUE(save_game("game1"));
 
-        Numbers file(text_of("game1"));
+        Numbers file(game_file_text("game1"));
         ASSERT_EQ(file.n.size(), Numbers::record_base(c.players) + 1);
         EXPECT_EQ(file.n[field::count], c.players);
         for (int r = 0; r < c.players; ++r) {
@@ -96,7 +96,7 @@ TEST_F(SavedGame, TwoSavesOfOneGameDifferInFillersAndRestoreTheSame)
     for (int i = 0; i < 37; ++i)
         random_step();
     ASSERT_TRUE(save_game("second"));
-    EXPECT_NE(text_of("first"), text_of("second"));
+    EXPECT_NE(game_file_text("first"), game_file_text("second"));
 
     ASSERT_TRUE(restore_game("first"));
     GameState one = game;
@@ -127,7 +127,7 @@ TEST_F(SavedGame, ChangedOrDamagedFilesAreRefusedAndChangeNothing)
 {
     set_game(2, 4);
     ASSERT_TRUE(save_game("good"));
-    const Numbers good(text_of("good"));
+    const Numbers good(game_file_text("good"));
     const size_t b = Numbers::record_base(0);
     const size_t b1 = Numbers::record_base(1);
 
@@ -228,7 +228,7 @@ TEST_F(SavedGame, ChangedOrDamagedFilesAreRefusedAndChangeNothing)
         EXPECT_FALSE(parse_game_records(text.data(), text.size(), &file));
         EXPECT_EQ(file.count, 0);
 
-        put_text("damaged", text);
+        put_game_file("damaged", text);
         reset_game_state();
         set_game(3, 7);
         GameState before = game;
@@ -246,7 +246,7 @@ TEST_F(SavedGame, TheReaderTakesWhatTheFormatAllows)
 {
     set_game(2, 4);
     ASSERT_TRUE(save_game("good"));
-    const Numbers good(text_of("good"));
+    const Numbers good(game_file_text("good"));
     const size_t b = Numbers::record_base(0);
     struct Case {
         const char* label;
@@ -267,7 +267,7 @@ TEST_F(SavedGame, TheReaderTakesWhatTheFormatAllows)
         SCOPED_TRACE(c.label);
         Numbers changed = good;
         c.change(changed);
-        put_text("changed", changed.text());
+        put_game_file("changed", changed.text());
         reset_game_state();
         game.tree_kind = 0;
         ASSERT_TRUE(restore_game("changed"));
@@ -315,7 +315,7 @@ TEST_F(SavedGame, RecordsThatCouldNotBeReadBackAreNeverWritten)
 {
     set_game(2, 5);
     ASSERT_TRUE(save_game("kept"));
-    const std::string old = text_of("kept");
+    const std::string old = game_file_text("kept");
 
     struct Bad {
         const char* label;
@@ -336,9 +336,9 @@ TEST_F(SavedGame, RecordsThatCouldNotBeReadBackAreNeverWritten)
         set_game(2, 5);
         c.change();
         EXPECT_FALSE(save_game("kept"));
-        EXPECT_EQ(text_of("kept"), old);
+        EXPECT_EQ(game_file_text("kept"), old);
     }
-    EXPECT_EQ(entries().size(), 1u);
+    EXPECT_EQ(game_dir_entries().size(), 1u);
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/host_control.h"
 #include "records/game_record.h"
@@ -108,7 +106,7 @@ TEST_F(LeaderBoard, TheScoreFileOutlivesMisnamedFiles)
     // No score file yet: a fresh one with this game, shown.
     test_host_push_key('x');
     EXPECT_EQ(update_leader_board("SCORE.ZQ"), 0);
-    EXPECT_EQ(entries(), std::vector<std::string>{"score.zq"});
+    EXPECT_EQ(game_dir_entries(), std::vector<std::string>{"score.zq"});
     GameRecordFile t;
     ASSERT_TRUE(load_game_records("SCORE.ZQ", &t));
     EXPECT_EQ(t.count, 2);
@@ -126,7 +124,7 @@ TEST_F(LeaderBoard, TheScoreFileOutlivesMisnamedFiles)
         EXPECT_EQ(t.hole_index, finished_hole_index);
     }
     EXPECT_EQ(t.count, 6);
-    EXPECT_EQ(entries(), std::vector<std::string>{"SCORE.ZQ"}) << "one file, under one name";
+    EXPECT_EQ(game_dir_entries(), std::vector<std::string>{"SCORE.ZQ"}) << "one file, under one name";
     EXPECT_STREQ(test_host_notes(), "");
 }
 
@@ -137,12 +135,12 @@ TEST_F(LeaderBoard, AnUnreadableScoreFileIsKeptAside)
 {
     set_game(1, 5);
     ASSERT_TRUE(save_game("saved"));
-    const std::string saved_game = text_of("saved");
+    const std::string saved_game = game_file_text("saved");
     std::filesystem::remove(path("saved"));
     set_game(2, holes_per_game);
     test_host_push_key('x');
     update_leader_board("score.zq");
-    const std::string good = text_of("score.zq");
+    const std::string good = game_file_text("score.zq");
 
     struct Case {
         const char* label;
@@ -164,7 +162,7 @@ TEST_F(LeaderBoard, AnUnreadableScoreFileIsKeptAside)
     std::vector<std::string> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        put_text("score.zq", c.text);
+        put_game_file("score.zq", c.text);
         set_game(2, holes_per_game);
         test_host_reset();
         test_host_push_key('x');
@@ -175,13 +173,13 @@ TEST_F(LeaderBoard, AnUnreadableScoreFileIsKeptAside)
         const std::string name =
             kept.empty() ? "score.zq.damaged" : "score.zq.damaged." + std::to_string(kept.size() + 1);
         EXPECT_EQ(std::string(result.kept), name);
-        EXPECT_EQ(text_of(name.c_str()), c.text) << "kept as it was";
+        EXPECT_EQ(game_file_text(name.c_str()), c.text) << "kept as it was";
         kept.push_back(name);
         GameRecordFile t;
         ASSERT_TRUE(load_game_records("score.zq", &t));
         EXPECT_EQ(t.count, 2) << "a fresh table of this game";
     }
-    EXPECT_EQ(entries().size(), kept.size() + 1) << "the kept files and score.zq";
+    EXPECT_EQ(game_dir_entries().size(), kept.size() + 1) << "the kept files and score.zq";
 }
 
 // Every way the new score file can fail to be written: the board is shown
@@ -192,9 +190,9 @@ TEST_F(LeaderBoard, AScoreFileThatCannotBeWrittenIsSaidAndLeftAsItWas)
     set_game(3, holes_per_game);
     test_host_push_key('x');
     ASSERT_EQ(update_leader_board("SCORE.ZQ"), 0);
-    const std::string good = text_of("score.zq");
+    const std::string good = game_file_text("score.zq");
     std::filesystem::create_directory(path("elsewhere"));
-    write_file(path("elsewhere/target"), good);
+    put_game_file("elsewhere/target", good);
 
     struct Case {
         const char* label;
@@ -219,7 +217,7 @@ TEST_F(LeaderBoard, AScoreFileThatCannotBeWrittenIsSaidAndLeftAsItWas)
          },
          [&] {
              std::filesystem::remove(path("score.zq"));
-             write_file(path("score.zq"), good);
+             put_game_file("score.zq", good);
          }},
         {"score.zq is a folder",
          [&] {
@@ -228,19 +226,19 @@ TEST_F(LeaderBoard, AScoreFileThatCannotBeWrittenIsSaidAndLeftAsItWas)
          },
          [&] {
              std::filesystem::remove(path("score.zq"));
-             write_file(path("score.zq"), good);
+             put_game_file("score.zq", good);
          }},
         {"a damaged file and a full disk",
          [&] {
-             write_file(path("score.zq"), "3 1 2 3");
+             put_game_file("score.zq", "3 1 2 3");
              rlimit small = saved;
              small.rlim_cur = 100;
              setrlimit(RLIMIT_FSIZE, &small);
          },
          [&] {
              setrlimit(RLIMIT_FSIZE, &saved);
-             EXPECT_EQ(text_of("score.zq"), "3 1 2 3") << "put back";
-             write_file(path("score.zq"), good);
+             EXPECT_EQ(game_file_text("score.zq"), "3 1 2 3") << "put back";
+             put_game_file("score.zq", good);
          }},
     };
     for (const Case& c : cases) {
@@ -261,7 +259,7 @@ TEST_F(LeaderBoard, AScoreFileThatCannotBeWrittenIsSaidAndLeftAsItWas)
         EXPECT_EQ(after, made) << "nothing changed, nothing left behind";
         EXPECT_GE(board.count, 3) << "the board shows the game";
     }
-    EXPECT_EQ(read_file(path("elsewhere/target")), good);
+    EXPECT_EQ(game_file_text("elsewhere/target"), good);
 
     // The board of a failed write, with its line.
     set_game(3, holes_per_game);
@@ -272,7 +270,7 @@ TEST_F(LeaderBoard, AScoreFileThatCannotBeWrittenIsSaidAndLeftAsItWas)
     int result = update_leader_board("SCORE.ZQ");
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(text_of("score.zq"), good);
+    EXPECT_EQ(game_file_text("score.zq"), good);
     EXPECT_EQ(shown_glyph(20, 28, 12), glyph_index('u'));
     EXPECT_EQ(shown_glyph(20, 51, 12), glyph_index('q'));
     EXPECT_EQ(page_pixel(0, 26 * 8 + 1, 40), 11) << "the board is shown";
@@ -285,30 +283,13 @@ TEST_F(LeaderBoard, TwoGamesEndingTogetherBothKeepTheirRecords)
     for (int pair = 0; pair < 40; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
         std::filesystem::remove(path("score.zq"));
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        pid_t games[2];
-        for (int k = 0; k < 2; ++k) {
-            games[k] = fork();
-            if (games[k] == 0) {
-                close(go[1]);
-                char c;
-                // Both start when the test closes its end.
-                (void)!read(go[0], &c, 1);
-                set_game(1, holes_per_game);
-                std::snprintf(game.players[0].name, sizeof game.players[0].name, "g%dp%d", k, pair);
-                GameRecordFile board;
-                ScoreUpdate result;
-                _exit(update_score_file("SCORE.ZQ", &board, &result) ? 0 : 1);
-            }
-        }
-        close(go[0]);
-        close(go[1]);
-        for (pid_t g : games) {
-            int status = -1;
-            waitpid(g, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        run_two_games_at_once([pair](int k) {
+            set_game(1, holes_per_game);
+            std::snprintf(game.players[0].name, sizeof game.players[0].name, "g%dp%d", k, pair);
+            GameRecordFile board;
+            ScoreUpdate result;
+            return update_score_file("SCORE.ZQ", &board, &result) != 0;
+        });
         GameRecordFile t;
         ASSERT_TRUE(load_game_records("score.zq", &t));
         const std::string all = names(t);
@@ -323,18 +304,18 @@ TEST_F(LeaderBoard, EscShowsTheBoardUnchangedAndWaitsWithoutRandomSteps)
     set_game(2, holes_per_game);
     test_host_push_key('x');
     update_leader_board("SCORE.ZQ");
-    const std::string old = text_of("score.zq");
+    const std::string old = game_file_text("score.zq");
 
     video_init();
     test_host_push_key('x');
     uint16_t random_before = game.random_state;
     EXPECT_EQ(show_leader_board("score.zq"), 1);
     EXPECT_EQ(game.random_state, random_before);
-    EXPECT_EQ(text_of("score.zq"), old);
+    EXPECT_EQ(game_file_text("score.zq"), old);
     EXPECT_EQ(page_pixel(0, 26 * 8 + 1, 40), 11);
 
     for (const char* damaged : {"", "1 1 2 3 4"}) {
-        put_text("score.zq", damaged);
+        put_game_file("score.zq", damaged);
         video_init();
         EXPECT_EQ(show_leader_board("score.zq"), 0);
         EXPECT_EQ(page_pixel(0, 26 * 8 + 1, 40), 0) << "nothing shown";

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "display/video.h"
 #include "platform/files.h"
 #include "platform/test_host.h"
+#include "support/game_dir.h"
 #include "support/support.h"
 
 class RecordsTest : public ::testing::Test {
@@ -28,47 +28,18 @@ protected:
 
     void SetUp() override
     {
-        reset_game_state();
-        test_host_reset();
-        video_init();
-        build_glyph_table(&glyph_table);
+        fresh_screen();
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/')
                 c = '_';
-        dir = test_out_dir() + "/records/" + name;
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(files_set_game_dir(dir.c_str()));
+        dir = fresh_game_dir("records/" + name);
     }
 
     std::string path(const char* name) const
     {
         return dir + "/" + name;
-    }
-
-    std::string text_of(const char* name) const
-    {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    void put_text(const char* name, const std::string& text) const
-    {
-        std::ofstream(path(name), std::ios::binary) << text;
-    }
-
-    // The files in the game directory but the lock file.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir))
-            if (e.path().filename() != game_lock_name)
-                names.push_back(e.path().filename().string());
-        return names;
     }
 
     // A game of `players` players on "tessary", `hole` holes finished; every

@@ -55,15 +55,5 @@ inline void paint_page(uint8_t colour)
 // the blank glyph.
 inline int cell_glyph(int row, int byte, uint8_t ink)
 {
-    for (int g = 0; g < glyph_count; ++g) {
-        bool same = true;
-        for (int r = 0; r < 8 && same; ++r)
-            for (int b = 0; b < 8 && same; ++b) {
-                bool set = (glyph_table.rows[8 * g + r] & (0x80 >> b)) != 0;
-                same = set == (drawn(8 * byte + b, row + r) == ink);
-            }
-        if (same)
-            return g;
-    }
-    return -1;
+    return page_glyph(page_state.draw_base, row, byte, ink);
 }

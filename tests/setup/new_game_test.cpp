@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/random.h"
@@ -159,9 +158,8 @@ TEST(CourseList, CursorAddAndRemove)
     };
     for (const Case& c : cases) {
         fresh_setup();
-        fresh_game_dir("course_cursor");
-        ASSERT_EQ(std::system(("mkdir '" + std::string(files_game_dir()) + "/links2'").c_str()), 0);
-        put_file("links2/links2.18", "a hole file");
+        fresh_game_dir("setup/course_cursor");
+        put_game_file("links2/links2.18", "a hole file");
         CourseList list = {};
         for (const char* n : c.start)
             ASSERT_EQ(course_list_add(&list, n), 1);
@@ -177,8 +175,8 @@ TEST(CourseList, CursorAddAndRemove)
 TEST(CourseList, AddingACourseWithoutHolesIsRefusedAtOnce)
 {
     fresh_setup();
-    fresh_game_dir("course_no_holes");
-    ASSERT_EQ(std::system(("mkdir '" + std::string(files_game_dir()) + "/empty'").c_str()), 0);
+    const std::string dir = fresh_game_dir("setup/course_no_holes");
+    ASSERT_TRUE(std::filesystem::create_directory(dir + "/empty"));
     for (const char* name : {"none", "empty"}) {
         SCOPED_TRACE(name);
         CourseList list = list_of({"tessary"});
@@ -246,9 +244,9 @@ TEST(CoursesFile, ReadBack)
     };
     for (const Case& c : cases) {
         fresh_setup();
-        fresh_game_dir("courses");
+        fresh_game_dir("setup/courses");
         if (c.text)
-            put_file("courses.zq", c.text);
+            put_game_file("courses.zq", c.text);
         CourseList list;
         std::memset(&list, 0x55, sizeof list);
         EXPECT_EQ(read_courses_file(&list), c.from_file) << (c.text ? c.text : "no file");
@@ -278,36 +276,20 @@ TEST(CoursesFile, ReadBack)
 TEST(CoursesFile, TwoGamesAddingCoursesBothKeepThem)
 {
     fresh_setup();
-    fresh_game_dir("courses_race");
+    fresh_game_dir("setup/courses_race");
     for (int pair = 0; pair < 30; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
-        put_file("courses.zq", "tessary\nold\n");
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        pid_t games[2];
-        for (int k = 0; k < 2; ++k) {
-            games[k] = fork();
-            if (games[k] == 0) {
-                close(go[1]);
-                char c;
-                (void)!read(go[0], &c, 1);
-                CourseList before = list_of({"tessary", "old"});
-                CourseList after = before;
-                // One adds a course, the other takes "old" off and adds one.
-                if (k == 1)
-                    course_list_remove(&after, 1);
-                course_list_add(&after, k == 0 ? "first" : "second");
-                _exit(save_courses_file(&before, &after) ? 0 : 1);
-            }
-        }
-        close(go[0]);
-        close(go[1]);
-        for (pid_t g : games) {
-            int status = -1;
-            waitpid(g, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
-        const std::string text = file_text("courses.zq");
+        put_game_file("courses.zq", "tessary\nold\n");
+        run_two_games_at_once([](int k) {
+            CourseList before = list_of({"tessary", "old"});
+            CourseList after = before;
+            // One adds a course, the other takes "old" off and adds one.
+            if (k == 1)
+                course_list_remove(&after, 1);
+            course_list_add(&after, k == 0 ? "first" : "second");
+            return save_courses_file(&before, &after) != 0;
+        });
+        const std::string text = game_file_text("courses.zq");
         EXPECT_TRUE(text == "tessary\nfirst\nsecond\n" || text == "tessary\nsecond\nfirst\n") << text;
     }
     files_set_game_dir(".");

@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "records/game_record.h"
@@ -141,15 +140,15 @@ TEST(SettingsFile, ReadDefaultsAndWrite)
     };
     for (const Case& c : cases) {
         fresh_setup();
-        fresh_game_dir("settings");
+        fresh_game_dir("setup/settings");
         if (c.file != "-")
-            put_file("setup.zq", c.file);
+            put_game_file("setup.zq", c.file);
         run_new_game(c.count);
         EXPECT_EQ(players(), c.want) << c.what;
         std::string written;
         for (const Player& p : c.want)
             written += p.name + " " + std::to_string(p.setting) + " " + std::to_string(p.colour) + "\n";
-        EXPECT_EQ(file_text("setup.zq"), written) << c.what;
+        EXPECT_EQ(game_file_text("setup.zq"), written) << c.what;
     }
     files_set_game_dir(".");
 }
@@ -174,7 +173,7 @@ TEST(SettingsFile, AnyLineGivesAPlayerThatCanBeSavedAndRanked)
                         std::to_string(static_cast<int>(r % 999)));
     }
     fresh_setup();
-    fresh_game_dir("round_trip");
+    fresh_game_dir("setup/round_trip");
     for (const std::string& line : lines) {
         SCOPED_TRACE(::testing::PrintToString(line));
         reset_game_state();
@@ -213,37 +212,21 @@ TEST(SettingsFile, AnyLineGivesAPlayerThatCanBeSavedAndRanked)
 TEST(SettingsFile, AGameWithFewerPlayersKeepsTheLaterLines)
 {
     fresh_setup();
-    fresh_game_dir("settings_race");
+    fresh_game_dir("setup/settings_race");
     for (int pair = 0; pair < 30; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
-        put_file("setup.zq", "old1 0 1\nold2 0 2\nold3 0 3\n");
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        pid_t games[2];
-        for (int k = 0; k < 2; ++k) {
-            games[k] = fork();
-            if (games[k] == 0) {
-                close(go[1]);
-                char c;
-                (void)!read(go[0], &c, 1);
-                game.player_count = static_cast<int16_t>(k == 0 ? 1 : 3);
-                const char* names[2][3] = {{"one0"}, {"three0", "three1", "three2"}};
-                for (int i = 0; i < game.player_count; ++i) {
-                    std::snprintf(game.players[i].name, name_bytes, "%s", names[k][i]);
-                    game.players[i].setting = static_cast<int16_t>(pair % 9);
-                    game.players[i].ball_colour = static_cast<uint8_t>(i);
-                }
-                _exit(write_setup_file() ? 0 : 1);
+        put_game_file("setup.zq", "old1 0 1\nold2 0 2\nold3 0 3\n");
+        run_two_games_at_once([pair](int k) {
+            game.player_count = static_cast<int16_t>(k == 0 ? 1 : 3);
+            const char* names[2][3] = {{"one0"}, {"three0", "three1", "three2"}};
+            for (int i = 0; i < game.player_count; ++i) {
+                std::snprintf(game.players[i].name, name_bytes, "%s", names[k][i]);
+                game.players[i].setting = static_cast<int16_t>(pair % 9);
+                game.players[i].ball_colour = static_cast<uint8_t>(i);
             }
-        }
-        close(go[0]);
-        close(go[1]);
-        for (pid_t g : games) {
-            int status = -1;
-            waitpid(g, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
-        const std::string text = file_text("setup.zq");
+            return write_setup_file() != 0;
+        });
+        const std::string text = game_file_text("setup.zq");
         const std::string later = std::to_string(pair % 9);
         const std::string tail = "three1 " + later + " 1\nthree2 " + later + " 2\n";
         EXPECT_EQ(text.substr(text.find('\n') + 1), tail) << text;
@@ -264,9 +247,9 @@ TEST(SettingsFile, EightLettersFillTheField)
 TEST(SettingsFile, UnwritableFileIsPassedOver)
 {
     fresh_setup();
-    std::string dir = fresh_game_dir("unwritable");
-    std::string cmd = "mkdir '" + dir + "/setup.zq'"; // a folder where the file should go
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string dir = fresh_game_dir("setup/unwritable");
+    // A folder where the file should go.
+    ASSERT_TRUE(std::filesystem::create_directory(dir + "/setup.zq"));
     run_new_game(1);
     EXPECT_EQ(players(), (std::vector<Player>{{"player1", 0, 12}}));
     files_set_game_dir(".");
@@ -275,15 +258,15 @@ TEST(SettingsFile, UnwritableFileIsPassedOver)
 TEST(NewGame, FillsTheGameAndWritesTheFiles)
 {
     fresh_setup();
-    fresh_game_dir("new_game");
-    put_file("setup.zq", "ann 4 9\n");
+    fresh_game_dir("setup/new_game");
+    put_game_file("setup.zq", "ann 4 9\n");
     game.players[0].total = 50;
     game.current_hole = 7;
     game.sound_flags = 0;
     // Two players; add course "dunes" and play it; the first player keeps
     // her name and makes her swing fast; the second is named "cy"; the tree
     // tone off; pine trees.
-    put_file("dunes.3", "a hole file"); // found beside the courses too
+    put_game_file("dunes.3", "a hole file"); // found beside the courses too
     keys("2 Enter Down Enter d u n e s Enter Enter "
          "Enter Space Enter Enter Enter "
          "c y Enter Enter Enter Enter "
@@ -297,8 +280,8 @@ TEST(NewGame, FillsTheGameAndWritesTheFiles)
     EXPECT_EQ(game.current_hole, 0);
     EXPECT_EQ(game.sound_flags, sound_strike_tone | sound_sunk_tune);
     EXPECT_EQ(game.tree_kind, 1);
-    EXPECT_EQ(file_text("courses.zq"), "tessary\ndunes\n");
-    EXPECT_EQ(file_text("setup.zq"), "ann 7 9\ncy 0 13\n");
+    EXPECT_EQ(game_file_text("courses.zq"), "tessary\ndunes\n");
+    EXPECT_EQ(game_file_text("setup.zq"), "ann 7 9\ncy 0 13\n");
     // The tree screen, shown on the other page once the set-up ends.
     EXPECT_EQ(page_state.show_start, page1_offset);
     EXPECT_EQ(page_pixel(0, 0, 0), 11);

@@ -1,11 +1,11 @@
-// A fresh screen, keys from a script, a game directory of the test's own and
-// text read back from the screen, for the set-up screens' tests.
+// A fresh screen, keys from a script and text read back from the screen, for
+// the set-up screens' tests; a game directory of the test's own comes from
+// support/game_dir.h.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "core/game_state.h"
@@ -15,15 +15,13 @@
 #include "platform/host.h"
 #include "platform/test_host.h"
 #include "scene/frame.h"
+#include "support/game_dir.h"
 #include "support/support.h"
 
 // Game state, keyboard and screen as the set-up finds them after the opening.
 inline void fresh_setup()
 {
-    reset_game_state();
-    test_host_reset();
-    video_init();
-    build_glyph_table(&glyph_table);
+    fresh_screen();
     prepare_views();
     draw_on_shown();
 }
@@ -41,30 +39,6 @@ inline void expect_keys_used_up()
     EXPECT_EQ(host_read_key(), 'z') << "the screen took more or fewer keys than its script";
 }
 
-// An empty game directory of the test's own.
-inline std::string fresh_game_dir(const std::string& name)
-{
-    std::string dir = test_out_dir() + "/setup_" + name;
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(files_set_game_dir(dir.c_str()), 1);
-    return dir;
-}
-
-inline void put_file(const char* name, const std::string& text)
-{
-    ASSERT_EQ(file_write_all(name, text.data(), text.size()), 1);
-}
-
-inline std::string file_text(const char* name)
-{
-    static char buf[65536];
-    size_t length = 0;
-    if (!file_read_all(name, buf, sizeof buf, &length))
-        return "<none>";
-    return std::string(buf, length);
-}
-
 inline uint8_t shown(int x, int y)
 {
     return page_pixel(page_state.show_start, x, y);
@@ -74,17 +48,7 @@ inline uint8_t shown(int x, int y)
 // of colour ink as its ink; -1 when none matches.
 inline int shown_glyph(int row, int byte, uint8_t ink)
 {
-    for (int g = 0; g < glyph_count; ++g) {
-        bool same = true;
-        for (int r = 0; r < 8 && same; ++r)
-            for (int b = 0; b < 8 && same; ++b) {
-                bool set = (glyph_table.rows[8 * g + r] & (0x80 >> b)) != 0;
-                same = set == (shown(8 * byte + b, row + r) == ink);
-            }
-        if (same)
-            return g;
-    }
-    return -1;
+    return page_glyph(page_state.show_start, row, byte, ink);
 }
 
 // n cells of text from (row, byte): digits and letters as themselves, a

@@ -13,6 +13,7 @@
 #include "app/state_summary.h"
 #include "course/hole_model.h"
 #include "display/shown_page.h"
+#include "display/text.h"
 #include "display/video.h"
 #include "platform/host_control.h"
 
@@ -41,6 +42,21 @@ std::string page_region_text(uint16_t base, int x0, int y0, int width, int heigh
             s += digits[page_pixel(base, x, y)];
     }
     return s;
+}
+
+int page_glyph(uint16_t base, int row, int byte, uint8_t ink)
+{
+    for (int g = 0; g < glyph_count; ++g) {
+        bool same = true;
+        for (int r = 0; r < 8 && same; ++r)
+            for (int b = 0; b < 8 && same; ++b) {
+                bool set = (glyph_table.rows[8 * g + r] & (0x80 >> b)) != 0;
+                same = set == (page_pixel(base, 8 * byte + b, row + r) == ink);
+            }
+        if (same)
+            return g;
+    }
+    return -1;
 }
 
 std::string test_out_dir()

@@ -11,6 +11,11 @@
 // ('0'..'9', 'a'..'f' for colours 10..15), for failure messages.
 std::string page_region_text(uint16_t base, int x0, int y0, int width, int height);
 
+// The glyph in the text cell at (row, byte) of the page at base, taking
+// pixels of colour ink as its ink and any other colour as paper; -1 when no
+// glyph matches. An untouched cell reads as the blank glyph.
+int page_glyph(uint16_t base, int row, int byte, uint8_t ink);
+
 // A whole file as bytes ("" when it cannot be read), and a file written
 // whole from text.
 std::string read_file(const std::string& path);

@@ -72,6 +72,11 @@ constexpr int shown_height = 350;
 
 // What the host takes from the game side, handed over once by the program's
 // entry: the host itself knows neither the game state nor video memory.
+// Besides host_main's game (the whole game, run once from the program's
+// entry), these are the only calls from the platform floor up. The functions
+// behind them only read what the game holds (and, for the panel, the course
+// files) and never call a host function, so the calls down from the game and
+// these calls up never close a circle.
 struct HostGameLink {
     // The shown page as 640 x 350 colour indices 0..15, row by row.
     void (*shown_page)(uint8_t* pixels);

@@ -27,3 +27,7 @@ int read_hole_file(const char* path, std::string* bytes, std::string* reason);
 
 // A path or a word from a file, safe to print: control bytes escaped.
 std::string shown(const std::string& text);
+
+// Text safe inside a JSON string: quotes, backslashes and control bytes
+// escaped, every other byte as it is.
+std::string json_text(const std::string& text);

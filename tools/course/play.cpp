@@ -191,24 +191,6 @@ void draw_heat(const std::vector<BallPlayed>& balls, std::vector<uint8_t>* sheet
                 page_pixel(base, 160 + x / 2, 85 + y / 2);
 }
 
-std::string json_text(const std::string& s)
-{
-    std::string out;
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 std::string report_json(const Options& o, const std::vector<HoleResult>& holes, int par, double mean,
                         double spread)
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "hole_start.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/draw.h"
@@ -222,28 +223,11 @@ int start_hole(const char* path, const Options& o)
         std::fprintf(stderr, "%s: cannot be read: %s\n", shown(path).c_str(), reason.c_str());
         return 0;
     }
-    reset_game_state();
-    video_init();
-    build_glyph_table(&glyph_table);
-    prepare_views();
-    game.player_count = 1;
-    std::snprintf(game.players[0].name, sizeof game.players[0].name, "player1");
-    game.players[0].ball_colour = 12;
-    game.tree_kind = o.tree_kind;
-    if (!parse_hole(bytes.data(), bytes.size())) {
+    if (!start_hole_for_pictures(bytes, o.tree_kind)) {
         std::fprintf(stderr, "%s: line %d: %s\n", shown(path).c_str(),
                      static_cast<int>(hole_load_status.line), hole_fault_text(hole_load_status.fault));
         return 0;
     }
-    game.game_over = 0;
-    game.ball = hole.tee;
-    game.aim = hole.pin;
-
-    // The preview comes first at every hole: it also makes the surface map.
-    draw_on_shown();
-    draw_hole_preview();
-    wind = WindState{0.0f, 1.0f, 0.0f};
-    set_green_slope(0, 0);
     return 1;
 }
 

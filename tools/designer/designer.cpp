@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "check.h"
+#include "commands.h"
+#include "hole_start.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/draw.h"
@@ -63,25 +65,6 @@ struct Designer {
 };
 
 Designer designer;
-
-// Text safe inside a JSON string.
-std::string json_text(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", c);
-            out += code;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 // "name:LINE: message" and "line LINE: message" lines as JSON records
 // {line, message}; a line of 0 is a remark about the whole hole.
@@ -155,31 +138,10 @@ int first_built_line(const std::string& plain, const std::string& remark)
     return 0;
 }
 
-// The game as it stands at the start of a hole for one player; the hole
-// read with the game's own loader and its preview drawn, which also makes
-// the surface map the views read.
+// The game at the start of the last good hole, its preview drawn.
 int start_hole(int tree_kind)
 {
-    if (!designer.have_hole)
-        return 0;
-    reset_game_state();
-    video_init();
-    build_glyph_table(&glyph_table);
-    prepare_views();
-    game.player_count = 1;
-    std::snprintf(game.players[0].name, sizeof game.players[0].name, "player1");
-    game.players[0].ball_colour = 12;
-    game.tree_kind = static_cast<int16_t>(tree_kind ? 1 : 0);
-    if (!parse_hole(designer.hole_bytes.data(), designer.hole_bytes.size()))
-        return 0;
-    game.game_over = 0;
-    game.ball = hole.tee;
-    game.aim = hole.pin;
-    draw_on_shown();
-    draw_hole_preview();
-    wind = WindState{0.0f, 1.0f, 0.0f};
-    set_green_slope(0, 0);
-    return 1;
+    return designer.have_hole && start_hole_for_pictures(designer.hole_bytes, static_cast<int16_t>(tree_kind ? 1 : 0));
 }
 
 const uint8_t* picture()

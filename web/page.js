@@ -181,11 +181,19 @@
     return kept;
   }
 
+  // The game's panel comes parsed again only when its text changed, so an
+  // unchanged one is the same object: the frame then has nothing to redraw.
+  var lastRaw = null;
+  var lastSteady = null;
   function frame(now) {
     if (!running) return;
-    var panel = steady(panelNow());
-    GolvPanel.frame(panel);
-    GolvInput.frame(panel, now);
+    var raw = panelNow();
+    if (raw !== lastRaw || raw === null) {
+      lastRaw = raw;
+      lastSteady = steady(raw);
+      GolvPanel.frame(lastSteady);
+    }
+    GolvInput.frame(lastSteady, now);
     requestAnimationFrame(frame);
   }
 

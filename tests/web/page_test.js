@@ -320,20 +320,31 @@ async function runChecks(browser, url) {
     const tones = notes.filter((e) => e.frequency > 0).map((e) => e.frequency);
     check(tones.length > 20 && Math.abs(tones[0] - 1193182 / 5409) < 1e-9 && Math.abs(tones[1] - 1193182 / 4542) < 1e-9,
           `the opening's notes, in tune (${tones.length} tones)`);
-    const lengths = [];
+    // Every tone lasts exactly as long as the game holds it, save where the
+    // game gave its end after its time on the sound's clock: the speaker
+    // holds on until then, as the desktop's does, and that tone is longer by
+    // exactly how late its end came, never shorter. On this machine that
+    // happens now and then whatever the page does: when it is busy, the
+    // browser's main thread and its sound's clock are held up for tens of
+    // milliseconds, more than the two ticks the sound keeps behind the game
+    // (timers of an empty page came up to a quarter of a second late here).
+    const wrong = [];
+    const held = [];
     for (let i = 0; i + 1 < notes.length; ++i) {
-      if (notes[i].frequency > 0) {
-        lengths.push(Math.abs((notes[i + 1].at - notes[i].at) - (notes[i + 1].units - notes[i].units) / (70 * 64)));
+      if (notes[i].frequency <= 0) continue;
+      const longer = (notes[i + 1].at - notes[i].at) - (notes[i + 1].units - notes[i].units) / (70 * 64);
+      const late = notes[i + 1].late;
+      if (Math.abs(longer - late) >= 1e-6) {
+        wrong.push(`tone ${i}: ${(longer * 1000).toFixed(3)} ms longer, its end ${(late * 1000).toFixed(3)} ms late`);
       }
+      if (late > 0) held.push(late * 1000);
     }
-    // After a stall of the main thread the sound takes up the game's clock
-    // again, which changes the length of the one tone it catches; a page
-    // that stalls often would do it again and again, so at most a tenth of
-    // the tones may be caught.
-    const caught = lengths.filter((d) => d >= 1e-6).length;
-    check(lengths.length > 20 && caught <= Math.floor(lengths.length / 10),
-          `every tone as long as the game holds it, but where the sound caught up after a stall ` +
-          `(${caught} of ${lengths.length} caught up, worst ${(Math.max(...lengths) * 1000).toFixed(3)} ms off)`);
+    figures.opening_tones_held_on = held.length;
+    figures.opening_tones_longest_hold_ms = held.length ? +Math.max(...held).toFixed(1) : 0;
+    check(tones.length > 20 && wrong.length === 0,
+          `every tone as long as the game holds it (${tones.length} tones; ${held.length} held on for an end ` +
+          `that came late, by ${held.map((ms) => ms.toFixed(1)).join(', ') || 'none'} ms)` +
+          (wrong.length ? `: ${wrong.join('; ')}` : ''));
     for (const key of ['1', 'Enter', 'Enter', 'w', 'e', 'b', 'b', 'y', 'Enter', 'Enter', 'Enter', 'Enter',
                        'Enter', 'Enter', 'Enter', 'Enter', '1']) {
       await answer(page, key);
@@ -510,6 +521,16 @@ async function waitTick(page, t) {
 function tapper(page) {
   const press = async (token) => {
     const before = (await stats(page)).keys_read;
+    if (!press.measuring) {
+      // The page lays itself out again when a screen takes typing (the field
+      // comes up); a tap before that frame would land where another control
+      // is about to be.
+      await page.waitForFunction(() => {
+        const panel = golvantrix.panel();
+        return !panel || panel.screen === 'busy' ||
+               document.getElementById('app').classList.contains('text') === !!panel.text;
+      }, null, {polling: 'raf', timeout: 10000});
+    }
     // A touch where the control is, at once (a locator's tap waits for the
     // page to settle, which would put the swing's taps off their ticks).
     const box = await page.locator(`[data-key="${token}"]`).boundingBox();
@@ -563,8 +584,11 @@ async function padDown(page, name, ms) {
 function padPresser(page) {
   return async (name) => {
     const before = (await stats(page)).keys_read;
-    await padDown(page, name, 50);
+    // Held until the game has read its key: the page looks at the pad once a
+    // frame, and a busy machine holds frames up longer than a quick press.
+    await page.evaluate((i) => testPadButton(i, true), padButton[name]);
     await waitKeysRead(page, before + 1);
+    await page.evaluate((i) => testPadButton(i, false), padButton[name]);
   };
 }
 

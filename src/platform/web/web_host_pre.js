@@ -247,13 +247,18 @@ var GolvPage = {
   // game's virtual clock two ticks behind it, so that every switching is
   // known before its time; after a stall or a drift of more than one and a
   // half ticks it steps back to that distance when the next tone starts, so
-  // that a tone keeps its length. Until the sound's clock runs (it starts a
-  // little after the first key) the switchings simply queue up behind the
-  // first.
+  // that a tone keeps its length. A switching that comes after its time (the
+  // page was held up longer than those two ticks, as a busy machine does
+  // now and then) is made at once, as the desktop's speaker holds what it
+  // is doing while the game is held up: the tone then sounding lasts that
+  // much longer. Until the sound's clock runs (it starts a little after the
+  // first key) the switchings simply queue up behind the first.
   audio: null,
   divisor: 0,
   // The switchings handed to the sound, for a look from outside: the game's
-  // time, the sound's time and the frequency (0: off).
+  // time, the sound's time, the frequency (0: off) and how late it came (in
+  // seconds of the sound's time after its place two ticks behind the game;
+  // 0 when in time).
   scheduled: [],
   startAudio: function () {
     if (GolvPage.audio || GolvPage.scripted) return;
@@ -280,16 +285,20 @@ var GolvPage = {
     var now = a.context.currentTime;
     var at = now;
     var frequency = divisor ? 1193182 / divisor : 0;
+    var late = 0;
     if (units >= 0) {
-      at = a.anchorTime + (units - a.anchorUnits) / (70 * 64);
+      var anchored = a.anchorTime >= 0;
+      var due = a.anchorTime + (units - a.anchorUnits) / (70 * 64);
+      at = due;
       var running = now > 0;
       var drifted = running && (at < now + 0.5 * tick || at > now + 3.5 * tick);
-      if (a.anchorTime < 0 || (drifted && frequency > 0)) {
+      if (!anchored || (drifted && frequency > 0)) {
         a.anchorTime = now + 2 * tick;
         a.anchorUnits = units;
         at = a.anchorTime;
       }
       at = Math.max(at, now);
+      if (anchored && at > due) late = at - due;
     }
     var volume = 0.12 * GolvPage.volume; // a speaker, not an alarm
     var smooth = 0.0005; // about 2 ms to start or stop: no clicks
@@ -301,7 +310,7 @@ var GolvPage = {
       a.gain.gain.setTargetAtTime(0, at, smooth);
     }
     if (GolvPage.scheduled.length < 4096) {
-      GolvPage.scheduled.push({units: units, at: at, frequency: frequency});
+      GolvPage.scheduled.push({units: units, at: at, frequency: frequency, late: late});
     }
   },
 

@@ -23,95 +23,35 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const net = require('net');
 const path = require('path');
+const harness = require('./harness');
 
-const root = path.resolve(__dirname, '..', '..');
-
-function parseOptions(argv) {
-  const options = {
-    site: path.join(root, 'build', 'web', 'site'),
-    course: path.join(root, 'build', 'test', 'game'),
-    tool: path.join(root, 'build', 'test', 'tools', 'course', 'golvantrix-course'),
-    out: path.join(root, 'build', 'web', 'designer-test-out'),
-    chromium: process.env.GOLV_CHROMIUM || '/usr/bin/chromium',
-  };
-  for (let i = 2; i < argv.length; i += 2) {
-    const name = argv[i].replace(/^--/, '');
-    if (!(name in options) || i + 1 >= argv.length) {
-      throw new Error(`designer_test: unknown option or missing value: ${argv[i]}`);
-    }
-    options[name] = path.resolve(argv[i + 1]);
-  }
-  return options;
-}
-
-const options = parseOptions(process.argv);
-let playwright;
-try {
-  playwright = require('playwright-core');
-} catch (e) {
-  console.error('designer_test: playwright-core is missing; run "npm ci" in tests/web first');
-  process.exit(1);
-}
-for (const [what, file] of [['the built designer', path.join(options.site, 'designer', 'golvantrix-designer.wasm')],
+const root = harness.root;
+const test = 'designer_test';
+const options = harness.parseOptions(test, process.argv, {
+  site: path.join(root, 'build', 'web', 'site'),
+  course: path.join(root, 'build', 'test', 'game'),
+  tool: path.join(root, 'build', 'test', 'tools', 'course', 'golvantrix-course'),
+  out: path.join(root, 'build', 'web', 'designer-test-out'),
+  chromium: harness.chromiumPath(),
+});
+const playwright = harness.loadPlaywright(test);
+harness.requireFiles(test, [['the built designer', path.join(options.site, 'designer', 'golvantrix-designer.wasm')],
                             ['Chromium', options.chromium],
                             ['the course tool', options.tool],
-                            ['the built course', path.join(options.course, 'tessary', 'tessary.1')]]) {
-  if (!fs.existsSync(file)) {
-    console.error(`designer_test: ${what} is not at ${file}`);
-    process.exit(1);
-  }
-}
+                            ['the built course', path.join(options.course, 'tessary', 'tessary.1')]]);
 
-let failures = 0;
-const figures = {};
-
-function check(ok, what) {
-  console.log(`  ${ok ? 'ok  ' : 'FAIL'}  ${what}`);
-  if (!ok) ++failures;
-  return ok;
-}
-
-async function step(name, body) {
-  console.log(name);
-  try {
-    await body();
-  } catch (e) {
-    console.log(`  FAIL  ${e && e.stack ? e.stack : e}`);
-    ++failures;
-  }
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const port = server.address().port;
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForServer(url, serve) {
-  for (let i = 0; i < 100; ++i) {
-    if (serve.exitCode !== null) throw new Error(`web/serve stopped with status ${serve.exitCode}`);
-    try {
-      if ((await fetch(url)).ok) return;
-    } catch (e) {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`web/serve did not answer at ${url}`);
-}
+const checks = harness.checks(test);
+const {check, step, figures} = checks;
 
 // ---- the designer ----
 
 async function openDesigner(context, url) {
   const page = await context.newPage();
-  page.on('pageerror', (e) => { console.log(`  page error: ${e.message}`); ++failures; });
+  page.on('pageerror', (e) => {
+    console.log(`  page error: ${e.message}`);
+    checks.fail();
+  });
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warning') console.log(`  page console: ${m.text()}`);
   });
@@ -443,28 +383,8 @@ async function main() {
   fs.rmSync(options.out, {recursive: true, force: true});
   fs.mkdirSync(options.out, {recursive: true});
   figures.designer_wasm_bytes = fs.statSync(path.join(options.site, 'designer', 'golvantrix-designer.wasm')).size;
-  const port = await freePort();
-  const url = `http://127.0.0.1:${port}/`;
-  const serve = childProcess.spawn(path.join(root, 'web', 'serve'), [String(port)], {stdio: 'ignore'});
-  const browser = await playwright.chromium.launch({
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  try {
-    await waitForServer(url, serve);
-    await runChecks(browser, url);
-  } finally {
-    await browser.close();
-    serve.kill();
-  }
-  fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  console.log(`figures: ${JSON.stringify(figures)}`);
-  if (failures) {
-    console.log(`designer_test: ${failures} failed`);
-    process.exit(1);
-  }
-  console.log('designer_test: all passed');
+  await harness.withSite(playwright, options, runChecks);
+  checks.finish(options.out);
 }
 
 main().catch((e) => {

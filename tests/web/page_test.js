@@ -18,102 +18,28 @@
 const childProcess = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
-const net = require('net');
-const os = require('os');
 const path = require('path');
+const harness = require('./harness');
 
-const root = path.resolve(__dirname, '..', '..');
+const root = harness.root;
 const replays = path.join(root, 'tests', 'replays');
-
-function parseOptions(argv) {
-  const options = {
-    site: path.join(root, 'build', 'web', 'site'),
-    desktop: path.join(root, 'build', 'test', 'golvantrix'),
-    out: path.join(root, 'build', 'web', 'test-out'),
-    chromium: process.env.GOLV_CHROMIUM || '/usr/bin/chromium',
-  };
-  for (let i = 2; i < argv.length; i += 2) {
-    const name = argv[i].replace(/^--/, '');
-    if (!(name in options) || i + 1 >= argv.length) {
-      throw new Error(`page_test: unknown option or missing value: ${argv[i]}`);
-    }
-    options[name] = path.resolve(argv[i + 1]);
-  }
-  return options;
-}
-
-const options = parseOptions(process.argv);
-let playwright;
-try {
-  playwright = require('playwright-core');
-} catch (e) {
-  console.error('page_test: playwright-core is missing; run "npm ci" in tests/web first');
-  process.exit(1);
-}
-for (const [what, file] of [['the built page', path.join(options.site, 'golvantrix.wasm')],
+const test = 'page_test';
+const options = harness.parseOptions(test, process.argv, {
+  site: path.join(root, 'build', 'web', 'site'),
+  desktop: path.join(root, 'build', 'test', 'golvantrix'),
+  out: path.join(root, 'build', 'web', 'test-out'),
+  chromium: harness.chromiumPath(),
+});
+const playwright = harness.loadPlaywright(test);
+harness.requireFiles(test, [['the built page', path.join(options.site, 'golvantrix.wasm')],
                             ['Chromium', options.chromium],
                             ['the desktop game', options.desktop],
-                            ['the built course', path.join(path.dirname(options.desktop), 'game')]]) {
-  if (!fs.existsSync(file)) {
-    console.error(`page_test: ${what} is not at ${file}`);
-    process.exit(1);
-  }
-}
+                            ['the built course', path.join(path.dirname(options.desktop), 'game')]]);
 
-// ---- a little harness: named checks, all run, failures counted ----
-
-let failures = 0;
-const figures = {};
-
-function check(ok, what) {
-  if (ok) {
-    console.log(`  ok    ${what}`);
-  } else {
-    console.log(`  FAIL  ${what}`);
-    ++failures;
-  }
-  return ok;
-}
-
-// GOLV_PAGE_TEST_ONLY=TEXT[|TEXT...] runs only the checks whose names hold
-// one of the texts.
-const only = (process.env.GOLV_PAGE_TEST_ONLY || '').split('|').filter((t) => t);
-
-async function step(name, body) {
-  if (only.length && !only.some((t) => name.includes(t))) return;
-  console.log(name);
-  try {
-    await body();
-  } catch (e) {
-    console.log(`  FAIL  ${e && e.stack ? e.stack : e}`);
-    ++failures;
-  }
-}
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const port = server.address().port;
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForServer(url, serve) {
-  for (let i = 0; i < 100; ++i) {
-    if (serve.exitCode !== null) throw new Error(`web/serve stopped with status ${serve.exitCode}`);
-    try {
-      const response = await fetch(url);
-      if (response.ok) return;
-    } catch (e) {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`web/serve did not answer at ${url}`);
-}
+// Named checks, all run, failures counted. GOLV_PAGE_TEST_ONLY=TEXT[|TEXT...]
+// runs only the steps whose names hold one of the texts.
+const checks = harness.checks(test, 'GOLV_PAGE_TEST_ONLY');
+const {check, step, figures} = checks;
 
 // ---- the page ----
 
@@ -227,31 +153,12 @@ async function main() {
   figures.wasm_bytes = fs.statSync(path.join(options.site, 'golvantrix.wasm')).size;
   figures.js_bytes = fs.statSync(path.join(options.site, 'golvantrix.js')).size;
   figures.data_bytes = fs.statSync(path.join(options.site, 'golvantrix.data')).size;
-
-  const port = await freePort();
-  const url = `http://127.0.0.1:${port}/`;
-  const serve = childProcess.spawn(path.join(root, 'web', 'serve'), [String(port)], {stdio: 'ignore'});
-  const browser = await playwright.chromium.launch({
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-  try {
-    await waitForServer(url, serve);
+  await harness.withSite(playwright, options, async (browser, url) => {
     await runChecks(browser, url);
     await runPlayChecks(browser, url);
-  } finally {
-    await browser.close();
-    serve.kill();
-  }
-  fs.writeFileSync(path.join(options.out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  console.log(`figures: ${JSON.stringify(figures)}`);
+  });
   console.log(`screenshots and pictures: ${options.out}`);
-  if (failures) {
-    console.log(`page_test: ${failures} failed`);
-    process.exit(1);
-  }
-  console.log('page_test: all passed');
+  checks.finish(options.out);
 }
 
 async function runChecks(browser, url) {
@@ -1002,13 +909,10 @@ async function runPlayChecks(browser, url) {
     const copy = path.join(options.out, 'site-copy');
     fs.rmSync(copy, {recursive: true, force: true});
     fs.cpSync(options.site, copy, {recursive: true});
-    const port = await freePort();
-    const copyUrl = `http://127.0.0.1:${port}/`;
-    const server = childProcess.spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', copy,
-                                                  String(port)], {stdio: 'ignore'});
+    const server = await harness.serve(copy);
+    const copyUrl = server.url;
     const context = await browser.newContext({viewport: {width: 800, height: 600}});
     try {
-      await waitForServer(copyUrl, server);
       const page = await openPage(context, copyUrl);
       await page.evaluate(() => navigator.serviceWorker.ready);
       const before = await page.evaluate(() => caches.keys());
@@ -1044,7 +948,7 @@ async function runPlayChecks(browser, url) {
             `the older build's copy is gone (${before} -> ${look.caches})`);
     } finally {
       await context.close();
-      server.kill();
+      server.stop();
     }
   });
 }

@@ -66,7 +66,8 @@ int hole_tally_json(const HoleTally& t, char* out, size_t size)
         if (n >= size)
             n = size ? size - 1 : 0;
     };
-    put(std::snprintf(out, size, "\"par\": %d, \"par_guessed\": %s, \"mean\": %.3f, \"spread\": %.3f, \"histogram\": [",
+    put(std::snprintf(out, size,
+                      "\"par\": %d, \"par_guessed\": %s, \"mean\": %.3f, \"spread\": %.3f, \"histogram\": [",
                       t.par, t.par_guessed ? "true" : "false", t.mean, t.spread));
     for (int s = 1; s <= picked_up_score; ++s)
         put(std::snprintf(out + n, size - n, "%s%d", s > 1 ? ", " : "", t.histogram[s]));

@@ -30,7 +30,7 @@ struct HoleTally {
     int greens;          // in regulation
     int water;
     int out_of_bounds;
-    double mean;   // set by hole_tally_finish
+    double mean; // set by hole_tally_finish
     double spread;
 };
 

@@ -80,10 +80,11 @@ TEST(Tally, WritesTheFiguresAsJsonMembers)
     hole_tally_finish(&t, strokes, 2);
     char text[512];
     const int n = hole_tally_json(t, text, sizeof text);
-    EXPECT_EQ(std::string(text),
-              "\"par\": 4, \"par_guessed\": true, \"mean\": 4.000, \"spread\": 1.414, \"histogram\": [0, 0, 1, 0, 1, "
-              "0, 0, 0, 0, 0], \"fairways_hit\": 1, \"fairway_chances\": 2, \"greens_in_regulation\": 1, \"water\": 1, "
-              "\"out_of_bounds\": 0");
+    EXPECT_EQ(
+        std::string(text),
+        "\"par\": 4, \"par_guessed\": true, \"mean\": 4.000, \"spread\": 1.414, \"histogram\": [0, 0, 1, 0, 1, "
+        "0, 0, 0, 0, 0], \"fairways_hit\": 1, \"fairway_chances\": 2, \"greens_in_regulation\": 1, \"water\": 1, "
+        "\"out_of_bounds\": 0");
     EXPECT_EQ(n, static_cast<int>(std::strlen(text)));
     // A short buffer is cut, never overrun.
     char small[40];

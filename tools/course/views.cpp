@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "hole_start.h"
+#include "hole_pictures.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/draw.h"
@@ -274,11 +274,7 @@ void draw_view_picture(const char* name, const Options& o)
         wind = WindState{static_cast<float>(o.wind_x), static_cast<float>(o.wind_y),
                          static_cast<float>(o.wind_strength)};
     int surface = map_surface(game.ball);
-    setup_camera();
-    draw_hole_view();
-    flip_pages();
-    draw_on_shown();
-    show_distance();
+    draw_playing_view(game.ball, game.aim);
     int mph = static_cast<int>(wind.strength * 10.1);
     std::printf(
         "%s: ball (%d,%d) aiming at (%d,%d): distance to aim %.1f units, %d yards; "
@@ -305,21 +301,9 @@ HolePoint short_of_pin()
 
 void draw_green_picture(const char* name, const Options& o)
 {
-    game.ball = o.has_from ? o.from : short_of_pin();
-    game.aim = hole.pin;
-    set_green_slope(o.slope_k, o.slope_index);
-    setup_camera();
-    paint_green_view();
-    flip_pages();
-    draw_on_shown();
-    ScreenPoint b = to_green_screen(game.ball.x, game.ball.y);
-    game.ball_screen_x = b.x;
-    game.ball_screen_y = b.y;
-    int under = read_pixel(b.x, b.y);
-    game.in_sand = under == 15;
-    save_under_ball(b.x, b.y);
-    draw_ball(b.x, b.y, 0);
-    show_distance();
+    uint8_t under = 0;
+    const ScreenPoint b =
+        draw_green_close_view(o.has_from ? o.from : short_of_pin(), o.slope_k, o.slope_index, &under);
     std::printf(
         "%s: ball (%d,%d), %.1f units (%d feet) from the pin; on screen at column %d row %d over colour "
         "%d (in sand %d); slope k %d index %d, vector (%.3f, %.3f), %d slope marks; cup centred at column "

@@ -15,7 +15,7 @@
 
 #include "check.h"
 #include "commands.h"
-#include "hole_start.h"
+#include "hole_pictures.h"
 #include "core/game_state.h"
 #include "course/hole_loader.h"
 #include "display/draw.h"
@@ -141,7 +141,8 @@ int first_built_line(const std::string& plain, const std::string& remark)
 // The game at the start of the last good hole, its preview drawn.
 int start_hole(int tree_kind)
 {
-    return designer.have_hole && start_hole_for_pictures(designer.hole_bytes, static_cast<int16_t>(tree_kind ? 1 : 0));
+    const auto kind = static_cast<int16_t>(tree_kind ? 1 : 0);
+    return designer.have_hole && start_hole_for_pictures(designer.hole_bytes, kind);
 }
 
 const uint8_t* picture()
@@ -337,13 +338,7 @@ DESIGNER_EXPORT const uint8_t* dz_draw_view(int from_x, int from_y, int to_x, in
 {
     if (!start_hole(tree_kind))
         return nullptr;
-    game.ball = HolePoint{clamp16(from_x), clamp16(from_y)};
-    game.aim = HolePoint{clamp16(to_x), clamp16(to_y)};
-    setup_camera();
-    draw_hole_view();
-    flip_pages();
-    draw_on_shown();
-    show_distance();
+    draw_playing_view(HolePoint{clamp16(from_x), clamp16(from_y)}, HolePoint{clamp16(to_x), clamp16(to_y)});
     return picture();
 }
 
@@ -352,21 +347,10 @@ DESIGNER_EXPORT const uint8_t* dz_draw_green(int from_x, int from_y, int slope_k
 {
     if (!start_hole(0))
         return nullptr;
-    game.ball = HolePoint{clamp16(from_x), clamp16(from_y)};
-    game.aim = hole.pin;
-    set_green_slope(static_cast<int16_t>(slope_k < 0 ? 0 : slope_k > 9 ? 9 : slope_k),
-                    static_cast<int16_t>(slope_index < 0 ? 0 : slope_index > 8 ? 8 : slope_index));
-    setup_camera();
-    paint_green_view();
-    flip_pages();
-    draw_on_shown();
-    ScreenPoint b = to_green_screen(game.ball.x, game.ball.y);
-    game.ball_screen_x = b.x;
-    game.ball_screen_y = b.y;
-    game.in_sand = read_pixel(b.x, b.y) == 15;
-    save_under_ball(b.x, b.y);
-    draw_ball(b.x, b.y, 0);
-    show_distance();
+    const auto k = static_cast<int16_t>(slope_k < 0 ? 0 : slope_k > 9 ? 9 : slope_k);
+    const auto index = static_cast<int16_t>(slope_index < 0 ? 0 : slope_index > 8 ? 8 : slope_index);
+    uint8_t under = 0;
+    draw_green_close_view(HolePoint{clamp16(from_x), clamp16(from_y)}, k, index, &under);
     return picture();
 }
 

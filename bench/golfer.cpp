@@ -42,7 +42,7 @@ void BM_GolferHoles(benchmark::State& state)
             golfer_learn_hole(4);
             for (int b = 0; b < balls_a_hole; ++b) {
                 BallPlayed played{};
-                golfer_play_ball(GolferSetup{kind, 0, 1}, ball++, &played);
+                golfer_play_ball(GolferSetup{kind, 0, 1, false}, ball++, &played);
                 strokes += played.strokes;
                 ++holes;
             }

@@ -165,6 +165,14 @@ DrawnRows ball_rows()
     return DrawnRows{static_cast<int16_t>(b.raised_row - 3), static_cast<int16_t>(b.raised_row + 1)};
 }
 
+// Within three yards: where a stroke turned back by a trunk may rest.
+bool near_point(HolePoint a, HolePoint b)
+{
+    const int dx = a.x - b.x;
+    const int dy = a.y - b.y;
+    return dx * dx + dy * dy <= 36 * 36;
+}
+
 bool same_point(HolePoint a, HolePoint b)
 {
     return a.x == b.x && a.y == b.y;
@@ -254,6 +262,10 @@ void golfer_play_ball(const GolferSetup& golfer, uint32_t ball, BallPlayed* out)
     p.distance = trunc16(game.distance_to_aim);
     p.ball_pos = game.ball;
 
+    constexpr int failed_max = 8;
+    StrokePlan failed[failed_max];
+    int failed_count = 0;
+    HolePoint failed_from = game.ball;
     while (!p.holed && !game.game_over && key_log_count < key_log_max - 2000) {
         // The turn order of a game of one.
         if (game.new_hole) {
@@ -276,7 +288,12 @@ void golfer_play_ball(const GolferSetup& golfer, uint32_t ball, BallPlayed* out)
 
         const HolePoint from = game.ball;
         const int16_t green = game.green_view;
-        const StrokePlan plan = strategy_plan(sigma);
+        // A stroke that went into water or off the map is played again from
+        // the same place, and one turned back by a trunk may rest next to
+        // it: the golfer does not repeat what failed there.
+        if (!near_point(from, failed_from))
+            failed_count = 0;
+        const StrokePlan plan = strategy_plan(sigma, golfer.straight, failed, failed_count);
         if (!green)
             change_club(club_at_turn_start(), plan.club);
         type_aim(plan);
@@ -294,6 +311,11 @@ void golfer_play_ball(const GolferSetup& golfer, uint32_t ball, BallPlayed* out)
         s.green_view = green;
         if (out->stroke_count < golfer_stroke_max)
             ++out->stroke_count;
+        const bool stayed = !green && !game.holed_out && near_point(game.ball, from);
+        if ((s.in_water || s.out_of_bounds || stayed) && failed_count < failed_max) {
+            failed_from = from;
+            failed[failed_count++] = plan;
+        }
         out->water = static_cast<int16_t>(out->water + s.in_water);
         out->out_of_bounds = static_cast<int16_t>(out->out_of_bounds + s.out_of_bounds);
 

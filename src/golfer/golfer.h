@@ -31,6 +31,11 @@ struct GolferSetup {
     int16_t kind;
     int16_t setting; // the player's setting 0..8 (meter speed, hook window)
     uint64_t seed;
+    // A measuring stick for a course's lines rather than a golfer: every
+    // stroke of the 3-D view aimed at the pin along the straight line, with
+    // the club that reaches it (the longest when none does). A course whose
+    // fairways matter plays worse this way.
+    bool straight = false;
 };
 
 // Every stroke of a ball: where it came to rest, or for a ball in water or

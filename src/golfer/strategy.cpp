@@ -28,9 +28,11 @@ constexpr double tree_half_width = 12.5; // a trunk is about 24 units wide
 constexpr double low_enough = 200;       // a ball below this meets a tree
 constexpr double units_per_stroke = 3000;
 constexpr double band_units = 450;
+constexpr double tree_back_units = 96; // how far a ball turned back by a trunk may come
 constexpr int cell_step = 3; // every third map cell is a candidate target
 
 uint8_t surface_cell[map_rows_n][map_cols];
+uint8_t map_surface[map_rows_n][map_cols]; // the map's own colours, as the roll reads them
 int16_t putt_club = club_putter; // the club the game gives a turn on the green view
 float distance_cell[map_rows_n][map_cols];
 
@@ -59,7 +61,11 @@ TreeInFrame frame_trees[max_trees];
 struct TargetCell {
     float x, y;
     float worth;
+    float margin; // units of fairway or green round it
 };
+// A point this far inside the fairway leaves room for a stroke's spread.
+constexpr double safe_margin = 100;
+float margin_cell[map_rows_n][map_cols];
 constexpr int target_cell_max = (map_rows_n / cell_step + 1) * (map_cols / cell_step + 1);
 TargetCell target_cells[target_cell_max];
 int target_cell_count;
@@ -91,6 +97,17 @@ double traverse_weight(uint8_t s)
     if (s == colour_fairway || s == colour_green)
         return 1.0;
     return s == colour_sand ? 1.4 : 1.25;
+}
+
+// The surface under a hole point as the game's roll reads it from the map,
+// read from the copy taken when the hole was learnt.
+int16_t surface_of(double x, double y)
+{
+    int col;
+    int row;
+    if (!cell_of(x, y, &col, &row))
+        return surface_off_map;
+    return map_surface[row][col];
 }
 
 bool blocked(uint8_t s)
@@ -232,7 +249,7 @@ Predicted predict(HolePoint ball, const Frame& f, const Swing& s, bool with_tree
         double hx;
         double hy;
         to_hole(f, x, y, &hx, &hy);
-        const int16_t surface = surface_at_hole(HolePoint{whole(hx), whole(hy)});
+        const int16_t surface = surface_of(hx, hy);
         if (surface == surface_water) {
             out.outcome = in_water_outcome;
             out.x = hx;
@@ -260,6 +277,32 @@ Predicted predict(HolePoint ball, const Frame& f, const Swing& s, bool with_tree
     return out;
 }
 
+// Strokes still needed from a distance (units, as played round water and
+// trees) beyond the green view, measured from the good golfer's own rounds:
+// a pitch of fifty yards takes nearly as many as an approach of a hundred and
+// fifty, so getting close is worth less than the yards suggest.
+struct WorthStep {
+    double units;
+    double strokes;
+};
+constexpr WorthStep worth_steps[] = {
+    {150, 2.05}, {360, 2.25}, {720, 2.5}, {1200, 2.6}, {1800, 2.75}, {2400, 3.0},
+    {3000, 3.3}, {3600, 3.6}, {4800, 4.0}, {6000, 4.5}, {7200, 5.0},
+};
+
+double strokes_from(double g)
+{
+    constexpr int n = sizeof worth_steps / sizeof worth_steps[0];
+    for (int i = 1; i < n; ++i) {
+        if (g <= worth_steps[i].units) {
+            const WorthStep& a = worth_steps[i - 1];
+            const WorthStep& b = worth_steps[i];
+            return a.strokes + (g - a.units) / (b.units - a.units) * (b.strokes - a.strokes);
+        }
+    }
+    return worth_steps[n - 1].strokes + (g - worth_steps[n - 1].units) / units_per_stroke;
+}
+
 double worth_xy(double x, double y)
 {
     int col;
@@ -271,7 +314,7 @@ double worth_xy(double x, double y)
         return 9;
     if (g <= green_view_distance)
         return 1.0 + g / green_view_distance * 0.8;
-    double v = 2.0 + (g - green_view_distance) / units_per_stroke;
+    double v = strokes_from(g);
     const uint8_t s = surface_cell[row][col];
     if (s & wooded)
         v += 0.5;
@@ -288,7 +331,21 @@ double cost_of(const Predicted& p, HolePoint ball)
     switch (p.outcome) {
     case rests: return 1 + worth_xy(p.x, p.y);
     case holed_outcome: return 1;
-    case tree_outcome: return 1.5 + worth_xy(p.x, p.y);
+    case tree_outcome: {
+        // A trunk met in the air sends the ball on slowly five times in
+        // eight and back towards the player three times in eight; back
+        // may be into water just crossed.
+        const double dx = ball.x - p.x;
+        const double dy = ball.y - p.y;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        const double k = d > tree_back_units ? tree_back_units / d : 1.0;
+        const double bx = p.x + dx * k;
+        const double by = p.y + dy * k;
+        const double back = surface_of(bx, by) == surface_water
+                                ? 1 + worth_xy(ball.x, ball.y)
+                                : 1 + worth_xy(bx, by);
+        return 0.2 + 0.625 * (1 + worth_xy(p.x, p.y)) + 0.375 * back;
+    }
     default: return 1 + worth_xy(ball.x, ball.y); // played again from where it lay
     }
 }
@@ -471,7 +528,7 @@ double full_reach(int16_t c)
     return u * (std::floor(T) - 1) + 0.7 * u * (28 - 2 * c);
 }
 
-StrokePlan plan_view_stroke(double sigma)
+StrokePlan plan_view_stroke(double sigma, bool straight, const StrokePlan* failed, int failed_count)
 {
     const HolePoint ball = game.ball;
     const Spread spread = spread_for(sigma);
@@ -489,8 +546,11 @@ StrokePlan plan_view_stroke(double sigma)
     double best_worth[band_max];
     double best_x[band_max];
     double best_y[band_max];
+    double safe_worth[band_max];
+    double safe_x[band_max];
+    double safe_y[band_max];
     for (int b = 0; b < band_max; ++b)
-        best_worth[b] = 1e30;
+        best_worth[b] = safe_worth[b] = 1e30;
     const double here = worth_xy(ball.x, ball.y);
     const double reach_limit = longest * 1.05;
     for (int i = 0; i < target_cell_count; ++i) {
@@ -508,38 +568,60 @@ StrokePlan plan_view_stroke(double sigma)
             best_x[b] = t.x;
             best_y[b] = t.y;
         }
+        if (b < band_max && t.margin >= safe_margin && t.worth < safe_worth[b]) {
+            safe_worth[b] = t.worth;
+            safe_x[b] = t.x;
+            safe_y[b] = t.y;
+        }
     }
 
     Candidate best{};
     auto consider = [&](double tx, double ty) {
         const double d = std::hypot(tx - ball.x, ty - ball.y);
-        // The two clubs that reach it with the least to spare, or the
-        // longest when none does.
-        int16_t chosen[2] = {-1, -1};
+        // The two clubs that reach it with the least to spare, and a third
+        // when the longer of the two needs its fullest tap (against the wind
+        // it may not reach); the longest when none does.
+        int16_t chosen[3] = {-1, -1, -1};
         for (int16_t c = club_count - 1; c >= first_club; --c) {
             if (reach[c] >= d * 0.97) {
                 if (chosen[0] < 0)
                     chosen[0] = c;
                 else if (chosen[1] < 0)
                     chosen[1] = c;
+                else if (chosen[2] < 0)
+                    chosen[2] = c;
             }
         }
         if (chosen[0] < 0)
             chosen[0] = first_club;
-        for (int16_t c : chosen) {
-            if (c < 0)
+        bool at_limit = true; // the shorter clubs tried needed their fullest tap
+        for (int i = 0; i < 3; ++i) {
+            const int16_t c = chosen[i];
+            if (c < 0 || (i == 2 && !at_limit))
                 continue;
             if (c == club_putter && d > 600)
                 continue;
             const Candidate k = plan_for(ball, tx, ty, c, spread);
+            bool failed_before = false;
+            for (int f = 0; f < failed_count; ++f)
+                failed_before = failed_before || (failed[f].club == c && failed[f].pans == k.plan.pans &&
+                                                  failed[f].fine_aim == k.plan.fine_aim &&
+                                                  failed[f].power_ticks == k.plan.power_ticks);
+            if (i == 1)
+                at_limit = k.valid && k.plan.power_ticks >= last_power_tick();
+            if (failed_before)
+                continue;
             if (k.valid && (!best.valid || k.plan.expected < best.plan.expected - 1e-9))
                 best = k;
         }
     };
     consider(hole.pin.x, hole.pin.y);
-    for (int b = 0; b < band_max; ++b)
+    for (int b = 0; b < band_max && !straight; ++b) {
         if (best_worth[b] < 1e30)
             consider(best_x[b], best_y[b]);
+        if (safe_worth[b] < 1e30 && (safe_x[b] != best_x[b] || safe_y[b] != best_y[b]))
+            consider(safe_x[b], safe_y[b]);
+    }
     return best.plan;
 }
 
@@ -657,29 +739,37 @@ StrokePlan plan_putt(double sigma)
 
     StrokePlan best{};
     best.expected = 1e30;
-    for (int t = guess - 3; t <= guess + 3; ++t) {
-        if (t < first_power_tick || t > last)
-            continue;
-        for (int oy = -1; oy <= 1; ++oy) {
-            for (int ox = -1; ox <= 1; ++ox) {
-                const ScreenPoint cursor{clamp16(guess_cursor.x + ox, view_left, view_right - 1),
-                                         clamp16(guess_cursor.y + oy, view_top, view_bottom - 1)};
-                const int16_t hook_ticks = best_hook_ticks(static_cast<int16_t>(t));
-                double expected = 0;
-                for (int e = 0; e < spread.count; ++e) {
-                    const int16_t pt = clamp16(t + spread.power[e], first_power_tick, 1000);
-                    const int16_t ht = clamp16(hook_ticks + spread.hook[e], first_hook_tick, 1000);
-                    expected += spread.weight[e] * cost_of(predict_putt(cursor, pt, ht), ball);
-                }
-                // Between equals, the nearer cursor (fewer keys).
-                expected += 1e-6 * (std::abs(cursor.x - cursor_start_x) + std::abs(cursor.y - cursor_start_y));
-                if (expected < best.expected) {
-                    best = StrokePlan{putt_club,     0, 0, cursor.x, cursor.y, static_cast<int16_t>(t),
-                                      hook_ticks,    expected, hole.pin};
+    auto search = [&](int t_from, int t_to, int box) {
+        for (int t = t_from; t <= t_to; ++t) {
+            if (t < first_power_tick || t > last)
+                continue;
+            for (int oy = -box; oy <= box; ++oy) {
+                for (int ox = -box; ox <= box; ++ox) {
+                    const ScreenPoint cursor{clamp16(guess_cursor.x + ox, view_left, view_right - 1),
+                                             clamp16(guess_cursor.y + oy, view_top, view_bottom - 1)};
+                    const int16_t hook_ticks = best_hook_ticks(static_cast<int16_t>(t));
+                    double expected = 0;
+                    for (int e = 0; e < spread.count; ++e) {
+                        const int16_t pt = clamp16(t + spread.power[e], first_power_tick, 1000);
+                        const int16_t ht = clamp16(hook_ticks + spread.hook[e], first_hook_tick, 1000);
+                        expected += spread.weight[e] * cost_of(predict_putt(cursor, pt, ht), ball);
+                    }
+                    // Between equals, the nearer cursor (fewer keys).
+                    expected +=
+                        1e-6 * (std::abs(cursor.x - cursor_start_x) + std::abs(cursor.y - cursor_start_y));
+                    if (expected < best.expected) {
+                        best = StrokePlan{putt_club,     0, 0, cursor.x, cursor.y, static_cast<int16_t>(t),
+                                          hook_ticks,    expected, hole.pin};
+                    }
                 }
             }
         }
-    }
+    };
+    search(guess - 3, guess + 3, 1);
+    // A short putt across a steep slope may have no putt near the first
+    // guess that drops: look wider before settling for two.
+    if (best.expected > 1.5)
+        search(first_power_tick, guess + 8, 8);
     return best;
 }
 
@@ -713,6 +803,7 @@ void strategy_learn_hole()
         for (int col = 0; col < map_cols; ++col) {
             const auto at = static_cast<uint16_t>(map_image + row * map_width_bytes + col / 8);
             surface_cell[row][col] = read_pixel_planes(static_cast<uint8_t>(0x80u >> (col % 8)), at);
+            map_surface[row][col] = surface_cell[row][col];
             distance_cell[row][col] = unreachable;
         }
     // Tree trunks stand in the way of a ball rolled or played low, and the
@@ -781,6 +872,33 @@ void strategy_learn_hole()
         if (!changed)
             break;
     }
+    // How far each cell lies inside the short grass: the same sweeps from
+    // every cell that is not fairway or green.
+    for (int row = 0; row < map_rows_n; ++row)
+        for (int col = 0; col < map_cols; ++col) {
+            const uint8_t s = surface_cell[row][col];
+            margin_cell[row][col] = s == colour_fairway || s == colour_green ? unreachable : 0.0f;
+        }
+    for (int pass = 0; pass < 2; ++pass) {
+        const int sign = pass == 0 ? 1 : -1;
+        for (int i = 0; i < map_rows_n; ++i) {
+            const int row = pass == 0 ? i : map_rows_n - 1 - i;
+            for (int j = 0; j < map_cols; ++j) {
+                const int col = pass == 0 ? j : map_cols - 1 - j;
+                float best = margin_cell[row][col];
+                for (int k = 0; k < 4; ++k) {
+                    const int r2 = row + sign * dr[k];
+                    const int c2 = col + sign * dc[k];
+                    if (r2 < 0 || r2 >= map_rows_n || c2 < 0 || c2 >= map_cols)
+                        continue;
+                    const auto d = static_cast<float>(margin_cell[r2][c2] + len[k]);
+                    if (d < best)
+                        best = d;
+                }
+                margin_cell[row][col] = best;
+            }
+        }
+    }
     target_cell_count = 0;
     for (int row = 1; row < map_rows_n; row += cell_step) {
         for (int col = 1; col < map_cols; col += cell_step) {
@@ -791,7 +909,8 @@ void strategy_learn_hole()
             const double x = (85 + row - map_layout.origin_row) * double(map_layout.units_per_row) +
                              hole.bounds.min_x + map_layout.units_per_row / 2.0;
             target_cells[target_cell_count++] =
-                TargetCell{static_cast<float>(x), static_cast<float>(y), static_cast<float>(worth_xy(x, y))};
+                TargetCell{static_cast<float>(x), static_cast<float>(y), static_cast<float>(worth_xy(x, y)),
+                           margin_cell[row][col]};
         }
     }
 }
@@ -801,7 +920,7 @@ double strategy_worth(HolePoint p)
     return worth_xy(p.x, p.y);
 }
 
-StrokePlan strategy_plan(double sigma)
+StrokePlan strategy_plan(double sigma, bool straight, const StrokePlan* failed, int failed_count)
 {
-    return game.green_view ? plan_putt(sigma) : plan_view_stroke(sigma);
+    return game.green_view ? plan_putt(sigma) : plan_view_stroke(sigma, straight, failed, failed_count);
 }

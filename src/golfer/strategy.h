@@ -4,25 +4,28 @@
 // Worth of a place: before a hole is played the golfer measures, over the
 // hole map the game itself reads the surface from, how far each point plays
 // to the pin going round water and the trees (a distance across the map's
-// cells, never through water or a tree). The strokes still needed from a
-// point are estimated from that distance and the lie: on and around the green
-// one to two putts; elsewhere two strokes plus one for every 3000 units
-// (250 yards) still to play, a little more from the rough and the sand.
-// Because the distance goes round the corner of a dogleg, a point on the
-// fairway past the corner is worth more than one nearer the pin as the crow
-// flies but behind the trees.
+// cells, never through water or a tree), and how far each point of fairway
+// or green lies inside it. The strokes still needed from a point follow from
+// the first: on and around the green one to two putts; elsewhere a table
+// measured from the good golfer's own rounds (a pitch takes nearly as many
+// as an approach from three times as far), a little more from the rough,
+// the sand and among trees. Because the distance goes round the corner of a
+// dogleg, a point on the fairway past the corner is worth more than one
+// nearer the pin as the crow flies but behind the trees.
 //
 // A stroke in the 3-D view: candidate targets are the pin and, in every band
-// of 300 units of distance from the ball, the best point of the map within
-// reach (on a dogleg the fairway past the corner, short of a pond a lay-up
-// short of the water). For each target and the clubs that reach it, the
-// golfer works out the keys: the whole pans (each turns the view by its known
+// of 450 units of distance from the ball, the best point of the map within
+// reach and the best that lies well inside the fairway (room for the
+// golfer's spread). For each target and the clubs that reach it, the golfer
+// works out the keys: the whole pans (each turns the view by its known
 // angle) and the fine aim steps that bring the ball onto the line, allowing
 // for the wind it is shown, and the power tap whose flight and roll end at
 // the target. It then predicts where the ball would come to rest with its own
-// model of the flight (tap errors of its spread, a tree in the way, water,
-// the map's edge) and takes the candidate with the fewest expected strokes.
-// The game, not this model, then plays the stroke.
+// model of the flight (tap errors of its spread, a tree in the way and the
+// ball it turns back, water, the map's edge) and takes the candidate with
+// the fewest expected strokes. The game, not this model, then plays the
+// stroke. A plan that went into water or off the map from a place is not
+// chosen there again.
 //
 // A putt on the green view: the cursor goes on the point above the cup the
 // slope would carry the ball down from, and the power tap is the one whose
@@ -54,8 +57,11 @@ void strategy_learn_hole();
 double strategy_worth(HolePoint p);
 
 // The stroke for the turn on the screen: the view is shown, the club chosen
-// by the game is in club, the lie read. sigma is the golfer's tap spread.
-StrokePlan strategy_plan(double sigma);
+// by the game is in club, the lie read. sigma is the golfer's tap spread;
+// straight plays every stroke of the 3-D view at the pin (no other target).
+// The failed plans (count of them) went into water or off the map, or left
+// the ball where it was, from this place: the same keys are not typed again.
+StrokePlan strategy_plan(double sigma, bool straight, const StrokePlan* failed, int failed_count);
 
 // The earliest taps the meter can read: the power tap two ticks into the
 // swing, the hook tap three ticks after the power tap.

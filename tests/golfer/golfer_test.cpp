@@ -76,6 +76,18 @@ void finish_hole(HolePoint tee, HolePoint pin, int16_t par)
     golfer_learn_hole(par);
 }
 
+// A dogleg right round a wood, from a tee at 0,0 to a pin at 3300,3000.
+void build_dogleg()
+{
+    rect(-600, -300, 4200, 3800, 6);
+    rect(-150, 0, 150, 3300, 2);
+    rect(-150, 2700, 3800, 3300, 2);
+    rect(3100, 2750, 3500, 3250, 10);
+    for (int x = 250; x < 3800; x += 70)
+        for (int y = 200; y < 2600; y += 70)
+            tree(x + (y / 70 % 2) * 35, y);
+}
+
 bool same_ball(const BallPlayed& a, const BallPlayed& b)
 {
     if (a.strokes != b.strokes || a.stroke_count != b.stroke_count)
@@ -200,16 +212,7 @@ TEST(Golfer, ChoosesItsStrokeAsTheHoleAsks)
          [](const BallPlayed& b) {
              return b.stroke[0].landing.y < 2300 && b.stroke[0].landing.y > 1200 && b.water == 0;
          }},
-        {"a dogleg right round a wood: along the fairway, not over the trees",
-         [] {
-             rect(-600, -300, 4200, 3800, 6);
-             rect(-150, 0, 150, 3300, 2);
-             rect(-150, 2700, 3800, 3300, 2);
-             rect(3100, 2750, 3500, 3250, 10);
-             for (int x = 250; x < 3800; x += 70)
-                 for (int y = 200; y < 2600; y += 70)
-                     tree(x + (y / 70 % 2) * 35, y);
-         },
+        {"a dogleg right round a wood: along the fairway, not over the trees", build_dogleg,
          4, HolePoint{0, 0}, HolePoint{3300, 3000},
          [](const BallPlayed& b) { return b.fairway_hit == 1 && b.stroke[0].landing.x < 500; }},
     };
@@ -260,4 +263,53 @@ TEST(Golfer, PuttsAllowForTheSlope)
     ASSERT_GT(sideways, 0);
     EXPECT_EQ(against, sideways);
     EXPECT_GE(holed_first, 6);
+}
+
+// A stroke into water is played again from where it was struck: the golfer
+// changes its club or target there rather than repeat it until the pick-up
+// (on the eleventh, a palm just behind the pond turns some approaches back
+// into the water, the same way every time the same keys are typed).
+TEST(Golfer, DoesNotRepeatAStrokeThatWentIntoWater)
+{
+    load_tessary(11);
+    golfer_learn_hole(3);
+    int water = 0;
+    for (uint32_t ball = 0; ball < 40; ++ball) {
+        BallPlayed b{};
+        golfer_play_ball(GolferSetup{golfer_perfect, 0, 1}, ball, &b);
+        EXPECT_TRUE(b.holed) << "ball " << ball << " picked up after " << b.stroke_count << " strokes";
+        for (int s = 0; s + 1 < b.stroke_count; ++s) {
+            const GolferStroke& a = b.stroke[s];
+            const GolferStroke& next = b.stroke[s + 1];
+            if (!a.in_water)
+                continue;
+            ++water;
+            EXPECT_FALSE(next.club == a.club && next.landing.x == a.landing.x && next.landing.y == a.landing.y)
+                << "ball " << ball << " stroke " << s << " played into the water again with club " << a.club;
+        }
+    }
+    EXPECT_GT(water, 0); // the case the test is about came up
+}
+
+// The straight golfer, the measure of what a fairway is worth, aims its
+// first stroke at the pin over the wood and takes more strokes for it.
+TEST(Golfer, TheStraightGolferAimsAtThePinAndPaysForIt)
+{
+    int fairway_strokes = 0;
+    int straight_strokes = 0;
+    for (uint32_t ball = 0; ball < 3; ++ball) {
+        for (bool straight : {false, true}) {
+            new_hole();
+            build_dogleg();
+            finish_hole(HolePoint{0, 0}, HolePoint{3300, 3000}, 4);
+            BallPlayed b{};
+            golfer_play_ball(GolferSetup{golfer_good, 0, 11, straight}, ball, &b);
+            ASSERT_GT(b.stroke_count, 0);
+            (straight ? straight_strokes : fairway_strokes) += b.strokes;
+            if (straight) {
+                EXPECT_GT(b.stroke[0].landing.x, 150) << "ball " << ball << ": the first stroke went down the fairway";
+            }
+        }
+    }
+    EXPECT_GT(straight_strokes, fairway_strokes);
 }

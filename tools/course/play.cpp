@@ -34,7 +34,7 @@ constexpr uint8_t holed_from_colour = 15;
 
 const char usage_text[] =
     "usage: golvantrix-course play FILE... [--golfer perfect|good|casual] [--balls N] [--seed S]\n"
-    "                          [--setting N] [--json REPORT] [--heatmap PNG]\n";
+    "                          [--setting N] [--straight] [--json REPORT] [--heatmap PNG]\n";
 
 struct Options {
     std::vector<const char*> files;
@@ -42,6 +42,7 @@ struct Options {
     int balls = 100;
     uint64_t seed = 1;
     int16_t setting = 0;
+    bool straight = false;
     const char* json = nullptr;
     const char* heatmap = nullptr;
 };
@@ -104,6 +105,8 @@ int parse_options(int argc, char** argv, Options* o)
             } else {
                 o->heatmap = value;
             }
+        } else if (a == "--straight") {
+            o->straight = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return bad_argument("unknown option '" + shown(a) + "'");
         } else {
@@ -197,8 +200,9 @@ std::string report_json(const Options& o, const std::vector<HoleResult>& holes, 
     std::string j = "{\n";
     char line[512];
     std::snprintf(line, sizeof line,
-                  "  \"golfer\": \"%s\",\n  \"setting\": %d,\n  \"seed\": %llu,\n  \"balls\": %d,\n  \"holes\": [\n",
-                  golfer_kind_name(o.kind), o.setting, static_cast<unsigned long long>(o.seed), o.balls);
+                  "  \"golfer\": \"%s\",\n  \"straight\": %s,\n  \"setting\": %d,\n  \"seed\": %llu,\n  \"balls\": %d,\n  \"holes\": [\n",
+                  golfer_kind_name(o.kind), o.straight ? "true" : "false", o.setting,
+                  static_cast<unsigned long long>(o.seed), o.balls);
     j += line;
     for (size_t i = 0; i < holes.size(); ++i) {
         const HoleResult& h = holes[i];
@@ -232,7 +236,7 @@ int command_play(int argc, char** argv)
     }
 
     golfer_start();
-    const GolferSetup golfer{o.kind, o.setting, o.seed};
+    const GolferSetup golfer{o.kind, o.setting, o.seed, o.straight};
     std::vector<HoleResult> holes;
     std::vector<uint8_t> sheet;
     const int cells = static_cast<int>(o.files.size());
@@ -272,8 +276,9 @@ int command_play(int argc, char** argv)
     double spread = 0;
     mean_and_spread(rounds.data(), rounds.size(), &mean, &spread);
 
-    std::printf("golfer %s, setting %d, seed %llu, %d balls a hole\n", golfer_kind_name(o.kind), o.setting,
-                static_cast<unsigned long long>(o.seed), o.balls);
+    std::printf("golfer %s%s, setting %d, seed %llu, %d balls a hole\n", golfer_kind_name(o.kind),
+                o.straight ? " (straight at the pin)" : "", o.setting, static_cast<unsigned long long>(o.seed),
+                o.balls);
     std::printf("hole  name                 par   mean  spread  fairways  greens  water  out   strokes 1..10\n");
     for (size_t i = 0; i < holes.size(); ++i) {
         const HoleResult& h = holes[i];

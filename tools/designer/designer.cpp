@@ -376,7 +376,7 @@ DESIGNER_EXPORT int dz_play_hole(int file_index, int kind, int setting, int ball
         return 0;
     designer.name[sizeof designer.name - 1] = 0;
     const GolferSetup golfer{static_cast<int16_t>(kind), static_cast<int16_t>(setting),
-                          std::strtoull(designer.name, nullptr, 10)};
+                          std::strtoull(designer.name, nullptr, 10), false};
     game.game_over = 0;
     if (!parse_hole(designer.hole_bytes.data(), designer.hole_bytes.size()))
         return 0;

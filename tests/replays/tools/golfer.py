@@ -34,6 +34,9 @@ class Game:
         self.holes = {}  # hole name -> {"tee": (x, y), "pin": (x, y)}
         course = os.path.join(game_dir, "tessary")
         for entry in sorted(os.listdir(course)):
+            # The hole files only: the course's card sits beside them.
+            if not entry.rsplit(".", 1)[-1].isdigit():
+                continue
             text = subprocess.run([course_tool, "decode", os.path.join(course, entry)],
                                   check=True, capture_output=True, text=True).stdout
             hole = {}
@@ -264,7 +267,10 @@ class Golfer:
                     score, keys, note, after = s2, k2, n2, a2
             self.last_was_putt = False
         outcome = Outcome(self.state, after, pin)
-        where = "in" if outcome.holed else "%.0f yd left" % (outcome.left / 12)
+        where = "%.0f yd left" % (outcome.left / 12)
+        if outcome.holed:
+            strokes = after["players"][0]["strokes"][hole_index(self.state)]
+            where = "picked up, ten on the card" if strokes >= 10 else "in"
         self.lines.append((keys, "%s from %.0f yd, %s" % (note, d / 12, where)))
         self.state = after
         if outcome.holed:

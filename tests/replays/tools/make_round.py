@@ -43,7 +43,9 @@ HEADER = """\
 # green the aim cursor is moved off the cup against the slope (Left, Right,
 # Up, Down) and the putt's strength is reckoned from the distance. Each
 # line's comment gives the strength (the tapped fraction squared), the
-# distance to the pin before the shot and what was left.
+# distance to the pin before the shot and what was left. Aiming at the pin
+# is all this golfer does: where the straight line meets a stand of trees or
+# water it may not hole out in nine, and the ball is picked up with ten.
 """
 
 

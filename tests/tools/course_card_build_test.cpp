@@ -42,7 +42,7 @@ TEST(CourseCardBuild, WrittenBesideTheHolesAndKeptForHolesNotBuilt)
     ToolRun r = tool(dir, "build '" + sources + "/01.hole' '" + sources + "/08.hole' -o built");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string heading = "# the card of the course tessary: hole, par, yards from the tee to the pin, name\n";
-    EXPECT_EQ(read_file(dir + "/built/tessary.card"), heading + "1 4 403 first light\n8 4 379 heron's bend\n");
+    EXPECT_EQ(read_file(dir + "/built/tessary.card"), heading + "1 4 433 first light\n8 4 418 heron's bend\n");
     EXPECT_NE(r.out.find("tessary.card: the course's card\n"), std::string::npos) << r.out;
 
     // Hole 8 again, with another par and name: hole 1's line stays.
@@ -50,7 +50,7 @@ TEST(CourseCardBuild, WrittenBesideTheHolesAndKeptForHolesNotBuilt)
     write_file(dir + "/08.hole", replaced(replaced(eight, "par 4", "par 5"), "name heron's bend", "name the heron"));
     r = tool(dir, "build 08.hole -o built");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(read_file(dir + "/built/tessary.card"), heading + "1 4 403 first light\n8 5 379 the heron\n");
+    EXPECT_EQ(read_file(dir + "/built/tessary.card"), heading + "1 4 433 first light\n8 5 418 the heron\n");
     r = tool(dir, "check built/tessary.card");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "built/tessary.card: ok, a card of 2 holes, par 9\n");
@@ -62,7 +62,7 @@ TEST(CourseCardBuild, WrittenBesideTheHolesAndKeptForHolesNotBuilt)
     EXPECT_NE(r.err.find("08.hole: the name 'a name far too long for any card' does not fit the course's card"),
               std::string::npos)
         << r.err;
-    EXPECT_EQ(read_file(dir + "/built/tessary.card"), heading + "1 4 403 first light\n8 5 379 the heron\n");
+    EXPECT_EQ(read_file(dir + "/built/tessary.card"), heading + "1 4 433 first light\n8 5 418 the heron\n");
 
     // A damaged card is said so by check, and built over whole.
     write_file(dir + "/built/tessary.card", "1 4 403 first light\n1 4 403 again\n");
@@ -71,5 +71,5 @@ TEST(CourseCardBuild, WrittenBesideTheHolesAndKeptForHolesNotBuilt)
     EXPECT_NE(r.out.find("not a card the game can use"), std::string::npos) << r.out;
     r = tool(dir, "build '" + sources + "/08.hole' -o built");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(read_file(dir + "/built/tessary.card"), heading + "8 4 379 heron's bend\n");
+    EXPECT_EQ(read_file(dir + "/built/tessary.card"), heading + "8 4 418 heron's bend\n");
 }

@@ -293,7 +293,7 @@ TEST(CourseTool, EveryTessaryHoleBuildsAndLoadsBack)
         EXPECT_LE(summary.trees, 300) << name;
         EXPECT_LT(summary.polygons, 200) << name;
         int lo = s.par == 3 ? 140 : s.par == 4 ? 330 : 490;
-        int hi = s.par == 3 ? 215 : s.par == 4 ? 460 : 570;
+        int hi = s.par == 3 ? 240 : s.par == 4 ? 460 : 570; // long par 3s keep the tee shot from holing out
         EXPECT_GE(summary.yards, lo) << name;
         EXPECT_LE(summary.yards, hi) << name;
     }

@@ -10,6 +10,10 @@
 // the infinities have no integer part and give 0.
 inline int16_t trunc16(double value)
 {
+    // Most values already fit: truncating them is the whole work (NaN fails
+    // the test and is handled below).
+    if (value > -32768.0 && value < 32768.0)
+        return static_cast<int16_t>(static_cast<int32_t>(value));
     if (!std::isfinite(value))
         return 0;
     // fmod is exact for every double, so the wrap is exact far beyond 2^63.

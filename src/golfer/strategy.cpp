@@ -1,5 +1,6 @@
 #include "golfer/strategy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -29,6 +30,8 @@ constexpr double low_enough = 200;       // a ball below this meets a tree
 constexpr double units_per_stroke = 3000;
 constexpr double band_units = 450;
 constexpr double tree_back_units = 96; // how far a ball turned back by a trunk may come
+constexpr double short_putt_pixels = 40; // on the green view
+constexpr double prune_margin = 0.3;      // strokes: a target this far behind is passed over
 constexpr int cell_step = 3; // every third map cell is a candidate target
 
 uint8_t surface_cell[map_rows_n][map_cols];
@@ -147,6 +150,9 @@ void trees_into(const Frame& f)
             continue;
         frame_trees[frame_tree_count++] = TreeInFrame{ex * f.hc - ey * f.hs, depth};
     }
+    // By depth, so that a step of the roll looks only at the trees it reaches.
+    std::sort(frame_trees, frame_trees + frame_tree_count,
+              [](const TreeInFrame& a, const TreeInFrame& b) { return a.depth < b.depth; });
 }
 
 struct Swing {
@@ -236,10 +242,14 @@ Predicted predict(HolePoint ball, const Frame& f, const Swing& s, bool with_tree
         x += w;
         y += u;
         if (with_trees) {
-            for (int t = 0; t < frame_tree_count; ++t) {
-                const TreeInFrame& tr = frame_trees[t];
-                const bool reached = u > 0 ? tr.depth > py && tr.depth <= y : tr.depth < py && tr.depth >= y;
-                if (reached && std::fabs(x - tr.lateral) <= tree_half_width) {
+            // The trees whose depth the step passes: (py, y] going on, [y, py) coming back.
+            const double lo = u > 0 ? py : y;
+            const double hi = u > 0 ? y : py;
+            const auto by_depth = [](const TreeInFrame& t, double d) { return t.depth < d; };
+            const TreeInFrame* first = std::lower_bound(frame_trees, frame_trees + frame_tree_count, lo, by_depth);
+            for (const TreeInFrame* tr = first; tr < frame_trees + frame_tree_count && tr->depth <= hi; ++tr) {
+                const bool reached = u > 0 ? tr->depth > py && tr->depth <= y : tr->depth < py && tr->depth >= y;
+                if (reached && std::fabs(x - tr->lateral) <= tree_half_width) {
                     out.outcome = tree_outcome;
                     to_hole(f, x, y, &out.x, &out.y);
                     return out;
@@ -616,11 +626,24 @@ StrokePlan plan_view_stroke(double sigma, bool straight, const StrokePlan* faile
         }
     };
     consider(hole.pin.x, hole.pin.y);
+    // The other targets from the most promising on; one whose own worth is
+    // already well behind the best plan found is not worked out.
+    struct Target {
+        double worth, x, y;
+    };
+    Target targets[2 * band_max];
+    int target_count = 0;
     for (int b = 0; b < band_max && !straight; ++b) {
         if (best_worth[b] < 1e30)
-            consider(best_x[b], best_y[b]);
+            targets[target_count++] = Target{best_worth[b], best_x[b], best_y[b]};
         if (safe_worth[b] < 1e30 && (safe_x[b] != best_x[b] || safe_y[b] != best_y[b]))
-            consider(safe_x[b], safe_y[b]);
+            targets[target_count++] = Target{safe_worth[b], safe_x[b], safe_y[b]};
+    }
+    std::sort(targets, targets + target_count, [](const Target& a, const Target& b) { return a.worth < b.worth; });
+    for (int i = 0; i < target_count; ++i) {
+        if (best.valid && 1 + targets[i].worth > best.plan.expected + prune_margin)
+            break;
+        consider(targets[i].x, targets[i].y);
     }
     return best.plan;
 }
@@ -739,7 +762,8 @@ StrokePlan plan_putt(double sigma)
 
     StrokePlan best{};
     best.expected = 1e30;
-    auto search = [&](int t_from, int t_to, int box) {
+    bool centre_drops = false; // some putt drops when tapped as meant
+    auto search = [&](int t_from, int t_to, int box, bool only_drops) {
         for (int t = t_from; t <= t_to; ++t) {
             if (t < first_power_tick || t > last)
                 continue;
@@ -748,6 +772,11 @@ StrokePlan plan_putt(double sigma)
                     const ScreenPoint cursor{clamp16(guess_cursor.x + ox, view_left, view_right - 1),
                                              clamp16(guess_cursor.y + oy, view_top, view_bottom - 1)};
                     const int16_t hook_ticks = best_hook_ticks(static_cast<int16_t>(t));
+                    const Predicted centre = predict_putt(cursor, static_cast<int16_t>(t), hook_ticks);
+                    if (centre.outcome == holed_outcome)
+                        centre_drops = true;
+                    else if (only_drops)
+                        continue;
                     double expected = 0;
                     for (int e = 0; e < spread.count; ++e) {
                         const int16_t pt = clamp16(t + spread.power[e], first_power_tick, 1000);
@@ -765,11 +794,13 @@ StrokePlan plan_putt(double sigma)
             }
         }
     };
-    search(guess - 3, guess + 3, 1);
+    search(guess - 3, guess + 3, 1, false);
     // A short putt across a steep slope may have no putt near the first
-    // guess that drops: look wider before settling for two.
-    if (best.expected > 1.5)
-        search(first_power_tick, guess + 8, 8);
+    // guess that drops even when tapped as meant: look wider for one that
+    // does before settling for two (a longer putt is left to the next).
+    const double from_cup = std::hypot(game.ball_screen_x - cup_x, game.ball_screen_y - cup_y);
+    if (!centre_drops && from_cup < short_putt_pixels)
+        search(first_power_tick, guess + 8, 8, true);
     return best;
 }
 

@@ -23,7 +23,8 @@
 // the target. It then predicts where the ball would come to rest with its own
 // model of the flight (tap errors of its spread, a tree in the way and the
 // ball it turns back, water, the map's edge) and takes the candidate with
-// the fewest expected strokes. The game, not this model, then plays the
+// the fewest expected strokes; targets are worked out from the most
+// promising on, and one already well behind the best plan is passed over. The game, not this model, then plays the
 // stroke. A plan that went into water or off the map from a place is not
 // chosen there again.
 //

@@ -804,6 +804,46 @@ StrokePlan plan_putt(double sigma)
     return best;
 }
 
+// One pass of a chamfer sweep over the map's cells, down it (pass 0) or up
+// it (pass 1): each cell takes the least of the neighbours already passed
+// plus the step's length times its own weight; a weight below 0 keeps the
+// cell as it is. True when a cell shrank.
+template <typename Weight>
+bool chamfer_pass(float (*grid)[map_cols], int pass, const double (&len)[4], Weight weight)
+{
+    const int dr[4] = {0, -1, -1, -1};
+    const int dc[4] = {-1, -1, 0, 1};
+    const int sign = pass == 0 ? 1 : -1;
+    bool changed = false;
+    for (int i = 0; i < map_rows_n; ++i) {
+        const int row = pass == 0 ? i : map_rows_n - 1 - i;
+        for (int j = 0; j < map_cols; ++j) {
+            const int col = pass == 0 ? j : map_cols - 1 - j;
+            const double w = weight(row, col);
+            if (w < 0)
+                continue;
+            float best = grid[row][col];
+            for (int k = 0; k < 4; ++k) {
+                const int r2 = row + sign * dr[k];
+                const int c2 = col + sign * dc[k];
+                if (r2 < 0 || r2 >= map_rows_n || c2 < 0 || c2 >= map_cols)
+                    continue;
+                const float from = grid[r2][c2];
+                if (from >= unreachable)
+                    continue;
+                const auto d = static_cast<float>(from + len[k] * w);
+                if (d < best)
+                    best = d;
+            }
+            if (best < grid[row][col]) {
+                grid[row][col] = best;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 int16_t power_tap_position(int16_t power_ticks)
@@ -865,41 +905,14 @@ void strategy_learn_hole()
     const double ud = std::sqrt(uc * uc + ur * ur);
     // Sweeps down and up the map until no distance shrinks: a chamfer
     // distance that goes round water.
-    const int dr[4] = {0, -1, -1, -1};
-    const int dc[4] = {-1, -1, 0, 1};
     const double len[4] = {uc, ud, ur, ud};
     for (int sweep = 0; sweep < 60; ++sweep) {
         bool changed = false;
-        for (int pass = 0; pass < 2; ++pass) {
-            const int sign = pass == 0 ? 1 : -1;
-            for (int i = 0; i < map_rows_n; ++i) {
-                const int row = pass == 0 ? i : map_rows_n - 1 - i;
-                for (int j = 0; j < map_cols; ++j) {
-                    const int col = pass == 0 ? j : map_cols - 1 - j;
-                    const uint8_t s = surface_cell[row][col];
-                    if (blocked(s))
-                        continue;
-                    float best = distance_cell[row][col];
-                    const double w = traverse_weight(s);
-                    for (int k = 0; k < 4; ++k) {
-                        const int r2 = row + sign * dr[k];
-                        const int c2 = col + sign * dc[k];
-                        if (r2 < 0 || r2 >= map_rows_n || c2 < 0 || c2 >= map_cols)
-                            continue;
-                        const float from = distance_cell[r2][c2];
-                        if (from >= unreachable)
-                            continue;
-                        const auto d = static_cast<float>(from + len[k] * w);
-                        if (d < best)
-                            best = d;
-                    }
-                    if (best < distance_cell[row][col]) {
-                        distance_cell[row][col] = best;
-                        changed = true;
-                    }
-                }
-            }
-        }
+        for (int pass = 0; pass < 2; ++pass)
+            changed = chamfer_pass(distance_cell, pass, len, [](int row, int col) {
+                          const uint8_t s = surface_cell[row][col];
+                          return blocked(s) ? -1.0 : traverse_weight(s);
+                      }) || changed;
         if (!changed)
             break;
     }
@@ -910,26 +923,8 @@ void strategy_learn_hole()
             const uint8_t s = surface_cell[row][col];
             margin_cell[row][col] = s == colour_fairway || s == colour_green ? unreachable : 0.0f;
         }
-    for (int pass = 0; pass < 2; ++pass) {
-        const int sign = pass == 0 ? 1 : -1;
-        for (int i = 0; i < map_rows_n; ++i) {
-            const int row = pass == 0 ? i : map_rows_n - 1 - i;
-            for (int j = 0; j < map_cols; ++j) {
-                const int col = pass == 0 ? j : map_cols - 1 - j;
-                float best = margin_cell[row][col];
-                for (int k = 0; k < 4; ++k) {
-                    const int r2 = row + sign * dr[k];
-                    const int c2 = col + sign * dc[k];
-                    if (r2 < 0 || r2 >= map_rows_n || c2 < 0 || c2 >= map_cols)
-                        continue;
-                    const auto d = static_cast<float>(margin_cell[r2][c2] + len[k]);
-                    if (d < best)
-                        best = d;
-                }
-                margin_cell[row][col] = best;
-            }
-        }
-    }
+    for (int pass = 0; pass < 2; ++pass)
+        chamfer_pass(margin_cell, pass, len, [](int, int) { return 1.0; });
     target_cell_count = 0;
     for (int row = 1; row < map_rows_n; row += cell_step) {
         for (int col = 1; col < map_cols; col += cell_step) {

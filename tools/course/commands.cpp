@@ -57,6 +57,18 @@ std::string shown(const std::string& text)
     return out;
 }
 
+bool output_is_an_input(const char* out, const std::vector<const char*>& inputs)
+{
+    for (const char* input : inputs) {
+        if (file_same(out, input)) {
+            std::fprintf(stderr, "%s: cannot be written: it is the input '%s', which would be lost\n",
+                         shown(out).c_str(), shown(input).c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string json_text(const std::string& text)
 {
     std::string out;
@@ -119,13 +131,7 @@ int write_cards(const std::vector<BuiltCard>& cards, const char* dir, const std:
         char text[course_card_max];
         size_t n = course_card_text(&c.card, c.course.c_str(), text, sizeof text);
         std::string path = std::string(dir) + "/" + c.course + ".card";
-        const char* input = nullptr;
-        for (const char* other : sources)
-            if (!input && file_same(path.c_str(), other))
-                input = other;
-        if (input) {
-            std::fprintf(stderr, "%s: cannot be written: it is the input '%s', which would be lost\n",
-                         shown(path).c_str(), shown(input).c_str());
+        if (output_is_an_input(path.c_str(), sources)) {
             status = 2;
             continue;
         }
@@ -222,13 +228,7 @@ int command_build(int argc, char** argv)
         }
         std::string name = hole_source.course + "." + std::to_string(hole_source.number);
         std::string out_path = std::string(dir) + "/" + name;
-        const char* input = nullptr;
-        for (const char* other : sources)
-            if (!input && file_same(out_path.c_str(), other))
-                input = other;
-        if (input) {
-            std::fprintf(stderr, "%s: cannot be written: it is the input '%s', which would be lost\n",
-                         shown(out_path).c_str(), shown(input).c_str());
+        if (output_is_an_input(out_path.c_str(), sources)) {
             refused = 1;
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 int command_build(int argc, char** argv);   // build SOURCE... -o DIR
 int command_decode(int argc, char** argv);  // decode FILE
@@ -31,3 +32,7 @@ std::string shown(const std::string& text);
 // Text safe inside a JSON string: quotes, backslashes and control bytes
 // escaped, every other byte as it is.
 std::string json_text(const std::string& text);
+
+// An output that is one of the inputs would lose it: says so on stderr,
+// naming the first such input, and returns true.
+bool output_is_an_input(const char* out, const std::vector<const char*>& inputs);

@@ -225,15 +225,9 @@ int command_play(int argc, char** argv)
     if (int status = parse_options(argc, argv, &o))
         return status;
     // A report written over a hole file would lose the hole.
-    for (const char* out : {o.json, o.heatmap}) {
-        for (const char* path : o.files) {
-            if (out && file_same(out, path)) {
-                std::fprintf(stderr, "%s: cannot be written: it is the input '%s', which would be lost\n",
-                             shown(out).c_str(), shown(path).c_str());
-                return 2;
-            }
-        }
-    }
+    for (const char* out : {o.json, o.heatmap})
+        if (out && output_is_an_input(out, o.files))
+            return 2;
 
     golfer_start();
     const GolferSetup golfer{o.kind, o.setting, o.seed, o.straight};

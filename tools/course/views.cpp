@@ -363,13 +363,8 @@ int run_pictures(Picture p, int argc, char** argv)
         std::fprintf(stderr, "%s: cannot be written: %s\n", shown(o.png).c_str(), place);
         return 2;
     }
-    for (const char* path : o.files) {
-        if (file_same(o.png, path)) {
-            std::fprintf(stderr, "%s: cannot be written: it is the input '%s', which would be lost\n",
-                         shown(o.png).c_str(), shown(path).c_str());
-            return 2;
-        }
-    }
+    if (output_is_an_input(o.png, o.files))
+        return 2;
 
     // Every file is read first, so that the sheet is sized for the pictures
     // there are, never for a list of names alone.
